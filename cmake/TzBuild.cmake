@@ -1,0 +1,131 @@
+# Build helpers shared by every folder: warnings, sanitizers, driver modules with their export
+# and import checks, resources on both lanes, and GoogleTest executables.
+
+set(TZ_WARNINGS -Wall -Wextra -Werror)
+set(TZ_ROOT ${CMAKE_SOURCE_DIR})
+
+if(TZ_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(TZ_WINDOWS)
+    # Files the SDK headers of mingw-w64 lack (driver interface gaps), Windows lane only.
+    set(TZ_PLATFORM_INCLUDE ${TZ_ROOT}/common/win32)
+    set(TZ_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    configure_file(${TZ_ROOT}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                         WORLD_READ WORLD_EXECUTE @ONLY)
+    find_program(TZ_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
+else()
+    set(TZ_PLATFORM_INCLUDE ${TZ_ROOT}/platform/include)
+    find_program(TZ_NM NAMES nm REQUIRED)
+endif()
+# The native lane compiles .rc files with the same resource compiler as the Windows lane and
+# embeds the .res in the module; the platform serves resources from it.
+find_program(TZ_WINDRES NAMES i686-w64-mingw32-windres REQUIRED)
+
+# Compile options of every target of ours.
+function(tz_target_defaults target)
+    target_compile_options(${target} PRIVATE ${TZ_WARNINGS})
+    target_include_directories(${target} PRIVATE ${TZ_ROOT}/common/include)
+    target_include_directories(${target} SYSTEM PRIVATE ${TZ_PLATFORM_INCLUDE})
+    if(TZ_WINDOWS)
+        target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
+                                                     _WIN32_WINNT=0x0501 WINVER=0x0501)
+    else()
+        set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                                   VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+endfunction()
+
+# Resources: tz_add_resources(target RC file INCLUDES dir...)
+# Windows lane: the .rc is a source compiled by windres. Native lane: windres makes a .res that
+# is embedded in section .tzres of the module, where the platform's resource functions find it.
+function(tz_add_resources target)
+    cmake_parse_arguments(ARG "" "RC" "INCLUDES" ${ARGN})
+    if(TZ_WINDOWS)
+        target_sources(${target} PRIVATE ${ARG_RC})
+        foreach(dir ${ARG_INCLUDES})
+            target_include_directories(${target} PRIVATE ${dir})
+        endforeach()
+        return()
+    endif()
+    get_filename_component(rc_dir ${ARG_RC} DIRECTORY)
+    set(flags)
+    set(deps ${ARG_RC})
+    foreach(dir ${rc_dir} ${ARG_INCLUDES})
+        list(APPEND flags -I ${dir})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*)
+        list(APPEND deps ${found})
+    endforeach()
+    set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}.res)
+    set(asm ${CMAKE_CURRENT_BINARY_DIR}/${target}-res.S)
+    add_custom_command(OUTPUT ${res}
+        COMMAND ${TZ_WINDRES} ${flags} -O res -i ${ARG_RC} -o ${res}
+        DEPENDS ${deps}
+        COMMENT "Compiling resources of ${target}" VERBATIM)
+    file(WRITE ${asm}.in
+        ".section .tzres,\"a\"\n.incbin \"${res}\"\n.section .note.GNU-stack,\"\",@progbits\n")
+    configure_file(${asm}.in ${asm} COPYONLY)
+    set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${res})
+    target_sources(${target} PRIVATE ${asm})
+endfunction()
+
+# Driver module: tz_add_module(NAME DEF file IMPORTS dll... SOURCES ... [LIBS ...])
+# A DLL on the Windows lane with exports from the .def, a shared library natively that
+# exports exactly the .def's names. The build fails when the exports or imports differ.
+function(tz_add_module name)
+    cmake_parse_arguments(ARG "" "DEF" "IMPORTS;SOURCES;LIBS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+    tz_target_defaults(${name})
+    if(ARG_LIBS)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    endif()
+    file(STRINGS ${ARG_DEF} def_lines REGEX "^[ \t]+[A-Za-z_]")
+    set(exports)
+    foreach(line ${def_lines})
+        string(REGEX REPLACE "^[ \t]+([A-Za-z_0-9]+).*" "\\1" sym "${line}")
+        list(APPEND exports ${sym})
+    endforeach()
+    if(TZ_WINDOWS)
+        target_sources(${name} PRIVATE ${ARG_DEF})
+        set(check ${TZ_ROOT}/cmake/check-pe.cmake)
+        set(tool ${TZ_OBJDUMP})
+    else()
+        set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+        list(JOIN exports ";\n    " body)
+        file(WRITE ${script}.in "{\n  global:\n    ${body};\n  local: *;\n};\n")
+        configure_file(${script}.in ${script} COPYONLY)
+        target_link_options(${name} PRIVATE -Wl,--version-script=${script} -Wl,-z,defs)
+        set_target_properties(${name} PROPERTIES LINK_DEPENDS ${script})
+        set(check ${TZ_ROOT}/cmake/check-elf.cmake)
+        set(tool ${TZ_NM})
+    endif()
+    list(JOIN exports "," exports_arg)
+    list(JOIN ARG_IMPORTS "," imports_arg)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${name}> -DTOOL=${tool}
+                "-DEXPORTS=${exports_arg}" "-DIMPORTS=${imports_arg}" -P ${check}
+        VERBATIM)
+endfunction()
+
+# Test executable: tz_add_gtest(name SOURCES ... [LIBS ...])
+# Every test gets the paths of the three modules in TZ455DAT, TZ455GFX, TZ455UI.
+function(tz_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    tz_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE tztestsupport GTest::gtest_main ${ARG_LIBS})
+    set(env TZ455DAT=$<TARGET_FILE:TZ455DAT> TZ455GFX=$<TARGET_FILE:TZ455GFX>
+            TZ455UI=$<TARGET_FILE:TZ455UI>)
+    add_dependencies(${name} TZ455DAT TZ455GFX TZ455UI)
+    if(TZ_WINDOWS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS windows)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}"
+                             LABELS native)
+    endif()
+endfunction()
