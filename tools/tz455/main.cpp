@@ -1,22 +1,55 @@
 // tz455: print documents to plotter jobs, inspect and preview jobs.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
+#include "commands.h"
+
+namespace tz455 {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tz455 COMMAND [options]\n"
-    "\n"
-    "commands:\n"
-    "  help        show this text\n";
+int Help(int, char**);
+
+constexpr Command kCommands[] = {
+    {"help", "show this text", Help},
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fputs("usage: tz455 COMMAND [options]   (tz455 COMMAND --help for its options)\n\n"
+               "commands:\n",
+               out);
+    for (const Command& command : kCommands) {
+        std::fprintf(out, "  %-10s  %s\n", command.name, command.summary);
+    }
+}
+
+int Help(int, char**) {
+    PrintUsage(stdout);
+    return 0;
+}
 
 }  // namespace
+}  // namespace tz455
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    using namespace tz455;
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
     }
-    std::fprintf(stderr, "tz455: unknown command '%s'\n", argv[1]);
+    if (std::strcmp(argv[1], "--help") == 0) {
+        return Help(0, nullptr);
+    }
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0) {
+            try {
+                return command.run(argc - 2, argv + 2);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "tz455 %s: %s\n", command.name, error.what());
+                return 1;
+            }
+        }
+    }
+    std::fprintf(stderr, "tz455: unknown command '%s' (tz455 help lists the commands)\n", argv[1]);
     return 2;
 }

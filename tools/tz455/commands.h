@@ -1,0 +1,16 @@
+// The tool's commands: one file per command, each registered in the table of main.cpp.
+#pragma once
+
+namespace tz455 {
+
+// Runs one command with the arguments after its name; returns the process exit code
+// (0 success, 1 failure of the work, 2 bad arguments).
+using CommandMain = int (*)(int argc, char** argv);
+
+struct Command {
+    const char* name;
+    const char* summary;
+    CommandMain run;
+};
+
+}  // namespace tz455
