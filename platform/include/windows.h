@@ -135,3 +135,4 @@ typedef struct _RECTL {
 } RECTL, *PRECTL;
 
 #include "tzplatform/kernel.h"
+#include "wingdi.h"
