@@ -76,3 +76,15 @@ wine_stop() {
 windows_tests() {
     xvfb-run -a "$TOP/scripts/wine-ctest"
 }
+
+# Runs every benchmark of build/bench for a moment: a smoke run, not a measurement.
+run_benchmarks_briefly() {
+    local program
+    for program in "$TOP"/build/bench/bench/bench_*; do
+        [ -x "$program" ] || continue
+        "$program" --benchmark_min_time=0.001 >/dev/null || {
+            log "benchmark failed: $program"
+            return 1
+        }
+    done
+}
