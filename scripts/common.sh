@@ -82,7 +82,9 @@ run_benchmarks_briefly() {
     local program
     for program in "$TOP"/build/bench/bench/bench_*; do
         [ -x "$program" ] || continue
-        "$program" --benchmark_min_time=0.001 >/dev/null || {
+        local output
+        output=$("$program" --benchmark_min_time=0.001 2>&1) || {
+            printf '%s\n' "$output" >&2
             log "benchmark failed: $program"
             return 1
         }
