@@ -5,11 +5,6 @@
 
 #include <windows.h>
 
-// The public DEVMODE is declared with the graphics interface; the spooler only moves it.
-struct _devicemodeW;
-typedef struct _devicemodeW* PDEVMODEW;
-typedef struct _devicemodeW* LPDEVMODEW;
-
 typedef DWORD ACCESS_MASK;
 typedef PVOID PSECURITY_DESCRIPTOR;
 

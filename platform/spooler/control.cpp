@@ -2,18 +2,10 @@
 #include "store.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 namespace tzspool {
 namespace {
-
-// dmSize and dmDriverExtra, the two WORDs after the device name and the two versions.
-constexpr size_t kDevmodeSizeOffset = 68;
-constexpr size_t kDevmodeExtraOffset = 70;
-
-WORD ReadWord(const BYTE* at) {
-    return static_cast<WORD>(at[0] | at[1] << 8);
-}
 
 // Runs change(printer) on the named printer under the lock; false when there is none.
 template <typename Change>
@@ -67,14 +59,14 @@ void RemoveAllPrinters() {
     Printers().clear();
 }
 
-bool SetStoredDevmode(const Text& printer, const void* devmode) {
+bool SetStoredDevmode(const Text& printer, const DEVMODEW* devmode) {
     std::vector<BYTE> bytes;
     if (devmode != nullptr) {
-        const auto* at = static_cast<const BYTE*>(devmode);
-        const size_t size = ReadWord(at + kDevmodeSizeOffset) + ReadWord(at + kDevmodeExtraOffset);
-        if (size < kDevmodeExtraOffset + sizeof(WORD)) {
+        const size_t size = size_t{devmode->dmSize} + devmode->dmDriverExtra;
+        if (size < offsetof(DEVMODEW, dmFields)) {
             return false;
         }
+        const auto* at = reinterpret_cast<const BYTE*>(devmode);
         bytes.assign(at, at + size);
     }
     return Edit(printer, [&](Printer& p) { p.devmode = std::move(bytes); });

@@ -8,16 +8,15 @@ namespace {
 using tzspool::Text;
 using tzspooltest::SpoolerTest;
 
-// A DEVMODE's bytes as the spooler sees them: dmSize at 68, dmDriverExtra at 70.
+// A DEVMODE with a private part, every byte after the sizes telling its offset.
 std::vector<BYTE> Devmode(WORD public_size, WORD extra) {
     std::vector<BYTE> bytes(public_size + extra);
     for (size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<BYTE>(i * 7);
     }
-    bytes[68] = static_cast<BYTE>(public_size);
-    bytes[69] = static_cast<BYTE>(public_size >> 8);
-    bytes[70] = static_cast<BYTE>(extra);
-    bytes[71] = static_cast<BYTE>(extra >> 8);
+    auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    devmode->dmSize = public_size;
+    devmode->dmDriverExtra = extra;
     return bytes;
 }
 
@@ -80,7 +79,8 @@ TEST_F(SpoolerTest, PrinterInfoCarriesStoredDevmodeOrNone) {
         EXPECT_EQ(info->pDevMode, nullptr);
     }
     const std::vector<BYTE> devmode = Devmode(220, 22964);
-    ASSERT_TRUE(tzspool::SetStoredDevmode(name_, devmode.data()));
+    ASSERT_TRUE(
+        tzspool::SetStoredDevmode(name_, reinterpret_cast<const DEVMODEW*>(devmode.data())));
     {
         SCOPED_TRACE("stored DEVMODE");
         std::vector<BYTE> buffer = Query(printer_info);

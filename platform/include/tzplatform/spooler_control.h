@@ -50,7 +50,7 @@ bool RemovePrinter(const Text& name);
 void RemoveAllPrinters();
 
 // Stores a copy of the DEVMODE (its dmSize plus dmDriverExtra bytes); null stores none.
-bool SetStoredDevmode(const Text& printer, const void* devmode);
+bool SetStoredDevmode(const Text& printer, const DEVMODEW* devmode);
 
 // Sets a printer data value even where SetPrinterDataW is refused.
 bool SetValue(const Text& printer, const Text& name, DWORD type, const void* data, DWORD size);
