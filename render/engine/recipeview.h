@@ -1,0 +1,27 @@
+#pragma once
+// What the engine reads from the colour-correction recipe, with the derived parameters.
+
+#include <cstdint>
+
+namespace tzengine {
+
+inline constexpr int kMethodOrdered = 1;
+inline constexpr int kMethodMatrix = 3;
+inline constexpr int kMethodErrorDiffusion = 10;
+
+struct EngineParams {
+    int tableVersion;
+    int inkCurveSet;
+    int halftoneMethod;
+    int outputMode;
+    int resolution;     // dots per inch, the smaller of the pair
+    int methodClass;    // 10 or 1
+    int dotDepth;       // 2 for variable dot, else 1
+    int separationKind; // 4 simple, 5 full
+    bool neutralToBlack;
+};
+
+// Reads the recipe header (a null recipe gives the defaults) and derives the parameters.
+EngineParams ReadEngineParams(const uint8_t* recipe);
+
+} // namespace tzengine
