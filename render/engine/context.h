@@ -113,7 +113,8 @@ struct TransferTables {
     uint16_t dotLevels[kDotLevelPlanes][3]; // per plane: large, medium, small dot amount
 };
 
-// Work-area regions, in this order.
+// Work-area regions: the transfer tables, two row buffers, the packed rows, the halftone
+// memory.
 inline constexpr int32_t kTransferTablesBytes = 327740;
 inline constexpr int32_t kOrderedMemoryBytes = 64 * 64 * 2;
 inline constexpr int32_t kMatrixMemoryBytes = 128 * 128 * 2;
@@ -123,12 +124,12 @@ static_assert(sizeof(TransferTables) <= kTransferTablesBytes);
 static_assert(alignof(TransferTables) <= 4 && kTransferTablesBytes % 4 == 0);
 
 struct WorkLayout {
-    int32_t tables;   // TransferTables
-    int32_t halftone; // thresholds, or carry buffer then error rows
-    int32_t halftoneSize;
+    int32_t tables;     // TransferTables
     int32_t rowBuffers; // two plane rows: the run-length scratch of the row writer
     int32_t packedRows; // one packed row per plane
-    int32_t rowBytes;   // R, one packed plane row
+    int32_t halftone;   // thresholds, or carry buffer then error rows
+    int32_t halftoneSize;
+    int32_t rowBytes; // R, one packed plane row
     int32_t total;
 };
 

@@ -229,8 +229,8 @@ int Band::RenderRows() {
     }
     while (c_.RowsDone < c_.PageRows) {
         const int64_t source = SourceRowOf(int64_t{rowOffset} + c_.RowsDone, scaleY_);
-        if (source >= c_.Segment.endRow) {
-            break;
+        if (source < c_.Segment.firstRow || source >= c_.Segment.endRow) {
+            break; // the row belongs to another band
         }
         const int failed = c_.OwnerFailed(&c_);
         if (failed != 0) {
@@ -238,8 +238,7 @@ int Band::RenderRows() {
         }
         const int64_t line = source - c_.Segment.firstRow;
         for (int i = 0; i < 3; ++i) {
-            b_.source[i] =
-                line >= 0 && planes[i] != nullptr ? planes[i] + line * c_.RowStride : nullptr;
+            b_.source[i] = planes[i] != nullptr ? planes[i] + line * c_.RowStride : nullptr;
         }
         std::memset(c_.WorkArea + layout_.packedRows, 0, planeBytes);
         b_.row = c_.RowsDone;

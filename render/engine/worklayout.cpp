@@ -64,11 +64,13 @@ bool ComputeWorkLayout(const HalftoneContext& c, const EngineParams& p, WorkLayo
         }
         total += size;
     }
+    // The halftone memory goes last: its size may be a multiple of 2 only, and the rows
+    // before it are stored as 32-bit words.
     layout.tables = 0;
-    layout.halftone = kTransferTablesBytes;
-    layout.halftoneSize = static_cast<int32_t>(halftone);
-    layout.rowBuffers = static_cast<int32_t>(layout.halftone + halftone);
+    layout.rowBuffers = kTransferTablesBytes;
     layout.packedRows = static_cast<int32_t>(layout.rowBuffers + 2 * rowBytes);
+    layout.halftone = static_cast<int32_t>(layout.packedRows + rowBytes * planes);
+    layout.halftoneSize = static_cast<int32_t>(halftone);
     layout.rowBytes = static_cast<int32_t>(rowBytes);
     layout.total = static_cast<int32_t>(total);
     return true;

@@ -1,0 +1,334 @@
+#include "enginefixture.h"
+
+#include "context.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using enginetest::Bytes;
+using enginetest::Decoded;
+using enginetest::DecodeRaster;
+using enginetest::Dot;
+using enginetest::Page;
+
+constexpr int kOrdered = 1, kMatrix = 3, kDiffusion = 10;
+constexpr int kMethods[] = {kOrdered, kMatrix, kDiffusion};
+
+// A dispersed array with the stored array's value counts: every 0..253 64 times, 254 128 times.
+const Bytes& StochasticArray() {
+    static const Bytes array = [] {
+        Bytes a(128 * 128);
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = static_cast<uint8_t>(std::min<size_t>(i % 256, 254));
+        }
+        std::shuffle(a.begin(), a.end(), std::mt19937(128));
+        return a;
+    }();
+    return array;
+}
+
+void UseMatrix(Page& page) {
+    page.context.Matrix = StochasticArray().data();
+    page.context.MatrixSize = 128;
+}
+
+std::vector<uint8_t> Flat(int width, int height, std::initializer_list<uint8_t> pixel) {
+    std::vector<uint8_t> all;
+    for (int i = 0; i < width * height; ++i) {
+        all.insert(all.end(), pixel);
+    }
+    return all;
+}
+
+std::vector<uint8_t> PhotoLike(int width, int height, int channels, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> all;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int smooth = (x * 7 + y * 5 + c * 60) % 256;
+                all.push_back(static_cast<uint8_t>((smooth + static_cast<int>(rng() % 24)) % 256));
+            }
+        }
+    }
+    return all;
+}
+
+int Planes(const Page& page) {
+    return page.context.InputFormat == 4 ? 4 : 1;
+}
+size_t RowBytes(const Page& page) {
+    return static_cast<size_t>((page.context.PageRect.endColumn + 31) / 32 * 4);
+}
+
+Decoded Render(Page& page) {
+    const int result = page.Band(0, page.sourceHeight);
+    EXPECT_EQ(result, 0);
+    Decoded d = DecodeRaster(page.stream, Planes(page), RowBytes(page));
+    EXPECT_EQ(d.error, "");
+    EXPECT_TRUE(d.ended);
+    return d;
+}
+
+int CountDots(const Decoded& d, int plane, int width) {
+    int dots = 0;
+    for (const auto& row : d.rows) {
+        for (int x = 0; x < width; ++x) {
+            dots += Dot(row[static_cast<size_t>(plane)], x);
+        }
+    }
+    return dots;
+}
+
+TEST(RenderBand, WhitePagePrintsNoDots) {
+    for (int method : kMethods) {
+        for (bool colour : {true, false}) {
+            SCOPED_TRACE("method " + std::to_string(method) + (colour ? " colour" : " gray"));
+            Page page(method, colour, colour ? 2 : 1);
+            UseMatrix(page);
+            page.Fill(70, 9, colour ? Flat(70, 9, {255, 255, 255}) : Flat(70, 9, {0}));
+            const Decoded d = Render(page);
+            ASSERT_EQ(d.rows.size(), 9u);
+            for (int p = 0; p < Planes(page); ++p) {
+                EXPECT_EQ(CountDots(d, p, 70), 0);
+            }
+            // Every plane row is an empty transfer.
+            const std::string emptyRow = colour ? "\x1b*b0V\x1b*b0V\x1b*b0V\x1b*b0W" : "\x1b*b0W";
+            EXPECT_NE(page.stream.find(emptyRow + emptyRow), std::string::npos);
+        }
+    }
+}
+
+TEST(RenderBand, FullInkPrintsEveryDot) {
+    for (int method : kMethods) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        Page page(method, false, 1);
+        UseMatrix(page);
+        page.Fill(67, 8, Flat(67, 8, {255}));
+        const Decoded d = Render(page);
+        EXPECT_EQ(CountDots(d, 0, 67), 67 * 8);
+    }
+}
+
+TEST(RenderBand, OrderedDitherAtHalfAmountFillsHalfOfEachTile) {
+    Page page(kOrdered, false, 1);
+    page.tables.inkK[100] = 2040;
+    page.Fill(128, 64, Flat(128, 64, {100}));
+    const Decoded d = Render(page);
+    for (int tile = 0; tile < 2; ++tile) {
+        int dots = 0;
+        for (const auto& row : d.rows) {
+            for (int x = tile * 64; x < tile * 64 + 64; ++x) {
+                dots += Dot(row[0], x);
+            }
+        }
+        EXPECT_EQ(dots, 2048);
+    }
+}
+
+TEST(RenderBand, ThresholdMethodsUseOneThresholdForAllPlanes) {
+    for (int method : {kOrdered, kMatrix}) {
+        SCOPED_TRACE(method);
+        Page page(method, true, 2);
+        UseMatrix(page);
+        for (int d = 0; d < 256; ++d) {
+            page.tables.blackGeneration[d] = page.tables.inkK[d];
+        }
+        page.Fill(96, 20, Flat(96, 20, {150, 150, 150}));
+        const Decoded d = Render(page);
+        const int dots = CountDots(d, 0, 96);
+        EXPECT_GT(dots, 0);
+        for (const auto& row : d.rows) {
+            for (int p = 1; p < 4; ++p) {
+                EXPECT_EQ(row[static_cast<size_t>(p)], row[0]);
+            }
+        }
+    }
+}
+
+TEST(RenderBand, NeutralPixelsAreBlackOnlyForInkCurveSet3) {
+    for (int set : {2, 3}) {
+        SCOPED_TRACE("ink-curve set " + std::to_string(set));
+        Page page(kOrdered, true, set);
+        page.Fill(64, 16, Flat(64, 16, {128, 128, 128}));
+        const Decoded d = Render(page);
+        EXPECT_EQ(CountDots(d, 0, 64) > 0, set == 3);
+        for (int p = 1; p < 4; ++p) {
+            EXPECT_EQ(CountDots(d, p, 64) > 0, set == 2);
+        }
+    }
+}
+
+TEST(RenderBand, ScalesByPixelRepetition) {
+    struct {
+        int16_t scaleX, scaleY;
+        std::vector<int> sourceOfDot; // first dots' source columns
+        std::vector<int> sourceOfRow;
+    } const cases[] = {
+        {150, 100, {0, 1, 1, 2, 3, 3, 4, 5, 5}, {0, 1, 2, 3}},
+        {200, 300, {0, 0, 1, 1, 2, 2}, {0, 0, 0, 1, 1, 1}},
+        {50, 100, {1, 3, 5, 7}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scaleX) + " x " + std::to_string(c.scaleY));
+        // Source pixel (x, y) is black when bit x of row pattern y is set.
+        const int width = 16, height = 4;
+        const int pattern[height] = {0x5A3C, 0x0FF0, 0x3333, 0x1248};
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back((pattern[y] >> x) & 1 ? 255 : 0);
+            }
+        }
+        Page page(kOrdered, false, 1);
+        page.context.ScaleX = c.scaleX;
+        page.context.ScaleY = c.scaleY;
+        page.Fill(width, height, pixels);
+        const Decoded d = Render(page);
+        for (size_t r = 0; r < c.sourceOfRow.size(); ++r) {
+            for (size_t k = 0; k < c.sourceOfDot.size(); ++k) {
+                SCOPED_TRACE("row " + std::to_string(r) + " dot " + std::to_string(k));
+                EXPECT_EQ(Dot(d.rows[r][0], static_cast<int>(k)),
+                          ((pattern[c.sourceOfRow[r]] >> c.sourceOfDot[k]) & 1) == 1);
+            }
+        }
+    }
+}
+
+TEST(RenderBand, BandsGiveTheSameDotsAsOneBand) {
+    const std::vector<std::vector<int>> splits = {{37}, {1, 36}, {5, 5, 5, 22}, {0, 18, 0, 19}};
+    for (int method : kMethods) {
+        for (bool colour : {true, false}) {
+            SCOPED_TRACE("method " + std::to_string(method) + (colour ? " colour" : " gray"));
+            const auto pixels = PhotoLike(53, 37, colour ? 3 : 1, 7);
+            std::string whole;
+            for (const auto& split : splits) {
+                Page page(method, colour, colour ? 2 : 1);
+                UseMatrix(page);
+                page.context.ScaleX = 150;
+                page.Fill(53, 37, pixels);
+                int first = 0;
+                for (int rows : split) {
+                    ASSERT_EQ(page.Band(first, first + rows), 0);
+                    first += rows;
+                }
+                if (whole.empty()) {
+                    whole = page.stream;
+                    const Decoded d = DecodeRaster(whole, Planes(page), RowBytes(page));
+                    EXPECT_EQ(d.error, "");
+                    EXPECT_EQ(d.rows.size(), 37u);
+                } else {
+                    EXPECT_EQ(page.stream, whole);
+                }
+            }
+        }
+    }
+}
+
+TEST(RenderBand, FailedWriteLeavesTheRestOfThePageSilent) {
+    Page page(kDiffusion, true, 2);
+    page.out.resize(600); // several sends per band
+    page.Fill(100, 40, PhotoLike(100, 40, 3, 3));
+    page.failAtSend = 3;
+    EXPECT_EQ(page.Band(0, 20), 1);
+    const int sends = page.sends;
+    const std::string sent = page.stream;
+    EXPECT_EQ(page.Band(20, 40), 1);
+    EXPECT_EQ(page.Close(), 1);
+    EXPECT_EQ(page.stream, sent);
+    EXPECT_EQ(page.sends, sends);
+    EXPECT_EQ(page.context.Failed, 1);
+}
+
+TEST(RenderBand, RasterEndSkipsRowsNeverRendered) {
+    Page page(kOrdered, true, 2);
+    page.Fill(40, 20, Flat(40, 20, {0, 0, 0}));
+    ASSERT_EQ(page.Band(0, 12), 0);
+    EXPECT_EQ(page.stream.find("\x1b*rC"), std::string::npos);
+    ASSERT_EQ(page.Close(), 0);
+    const std::string tail = "\x1b*b8Y\x1b*rC";
+    ASSERT_GE(page.stream.size(), tail.size());
+    EXPECT_EQ(page.stream.substr(page.stream.size() - tail.size()), tail);
+    EXPECT_EQ(page.context.RowsDone, 20);
+    EXPECT_EQ(page.context.EndDone, 1);
+}
+
+TEST(RenderBand, JoinedPagesKeepTheRasterOpen) {
+    Page page(kOrdered, true, 2);
+    page.context.PageEndMode = tzengine::kPageEndNever;
+    page.Fill(40, 6, Flat(40, 6, {0, 0, 0}));
+    ASSERT_EQ(page.Band(0, 6), 0);
+    EXPECT_EQ(page.stream.find("\x1b*rC"), std::string::npos);
+    EXPECT_EQ(page.stream.find("T\x1b"), std::string::npos); // no page length
+}
+
+TEST(RenderBand, ReportsErrorsBeforeSendingAnything) {
+    struct {
+        const char* name;
+        int method;
+        void (*change)(Page&);
+        int result;
+    } const cases[] = {
+        {"random dither without its matrix", kMatrix, [](Page&) {}, -1},
+        {"matrix of another side", kMatrix,
+         [](Page& p) {
+             UseMatrix(p);
+             p.context.MatrixSize = 16;
+         },
+         -1},
+        {"method 11", 11, [](Page&) {}, -4},
+        {"unknown input format", kOrdered, [](Page& p) { p.context.InputFormat = 3; }, -4},
+        {"variable dot has no driver yet", kOrdered, [](Page& p) { p.recipe[287] = 7; }, -4},
+        {"segment upside down", kOrdered, [](Page& p) { p.context.Segment.endColumn = -1; }, -1},
+        {"print area outside the page", kOrdered,
+         [](Page& p) { p.context.PrintRect.endColumn += 1; }, -1},
+        {"scale out of range", kOrdered, [](Page& p) { p.context.ScaleX = 10001; }, -1},
+        {"output buffer too small", kOrdered, [](Page& p) { p.context.OutCapacity = 70; }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(c.method, true, 2);
+        page.Fill(40, 6, Flat(40, 6, {0, 0, 0}));
+        c.change(page);
+        EXPECT_EQ(page.Band(0, 6), c.result);
+        EXPECT_EQ(page.stream, "");
+    }
+}
+
+TEST(HalftoneWorkSize, SumsTheRegions) {
+    struct {
+        const char* name;
+        int method;
+        bool colour;
+        int16_t scaleX;
+        int32_t expected;
+    } const cases[] = {
+        // 100 dots: R = 16 bytes.
+        {"ordered colour", kOrdered, true, 100, 327740 + 8192 + 2 * 16 + 4 * 16},
+        {"matrix gray", kMatrix, false, 100, 327740 + 32768 + 2 * 16 + 16},
+        {"diffusion colour", kDiffusion, true, 100,
+         327740 + 100 * 8 + 2 * 4 * (2 * 100 + 8) + 2 * 16 + 4 * 16},
+        {"diffusion gray at 300 percent", kDiffusion, false, 300,
+         327740 + 34 * 2 + 2 * 1 * (2 * 100 + 8) + 2 * 16 + 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(c.method, c.colour, 2);
+        page.context.ScaleX = c.scaleX;
+        page.context.PageRect = page.context.PrintRect = {0, 0, 10, 100};
+        EXPECT_EQ(tzengine::HalftoneWorkSize(&page.context), c.expected);
+    }
+    Page page(kOrdered, true, 2);
+    page.context.PageRect = page.context.PrintRect = {0, 0, 10, 0x7FFFFFFF};
+    EXPECT_EQ(tzengine::HalftoneWorkSize(&page.context), -1);
+    page.context.PageRect = {0, 0, 10, 100};
+    page.context.InputFormat = 0;
+    EXPECT_EQ(tzengine::HalftoneWorkSize(&page.context), -1);
+    EXPECT_EQ(tzengine::HalftoneWorkSize(nullptr), -1);
+}
+
+} // namespace
