@@ -61,6 +61,10 @@ static_assert(offsetof(QltModeRec, nameId) == 4);
 static_assert(offsetof(QltModeRec, name) == 8);
 static_assert(offsetof(QltModeRec, dpi) == 136);
 
+// Placement codes of an upright and of a turned page (MediaRec, PaperRec).
+constexpr WORD kTzPlaceUpright = 0x5811;
+constexpr WORD kTzPlaceTurned = 0xA812;
+
 struct MediaRec {
     WORD code; // media code, the key (0x110 sheet, 0x120 roll)
     WORD reserved0;
@@ -130,7 +134,7 @@ constexpr DWORD kTzPaperUserSize = 0x80000000u;
 // A standard paper. Not zero-filled by the data module: it writes the fields below only, and
 // the placement code only for rows whose placement is known.
 struct PaperRec {
-    WORD placement; // 0x5811 upright, 0xA812 turned
+    WORD placement; // kTzPlaceUpright or kTzPlaceTurned
     WORD reserved0;
     DWORD nameId;
     LONG width; // 0.1 mm
@@ -178,8 +182,8 @@ static_assert(offsetof(LutRef, reserved) == 12);
 // table's default row; row 0, a row above the count or a null record fail. Search: the first
 // row whose key equals the argument, as Enum gives it.
 //
-// `devmode` is the driver's built job DEVMODE (public part of 220 bytes followed by the
-// 22964-byte private part).
+// `devmode` is the driver's built job DEVMODE: the public part followed by the 22964-byte
+// private part.
 #define TZ455DAT_FUNCTIONS(X)                                                                      \
     X(xRtlPrinterInfo, (PrinterInfoRec * info))                                                    \
     X(xRtlGdiDPIEnum, (WORD * entries, INT capacity))                                              \
@@ -201,8 +205,8 @@ static_assert(offsetof(LutRef, reserved) == 12);
     X(xRtlCCRmQuery, (void))                                                                       \
     X(xRtlCCRmEnum, (LONG row, CCRmRec * record))                                                  \
     X(xRtlCCRmSearch, (DWORD id, CCRmRec * record))                                                \
-    X(xRtlLookUpTblSearch, (const void* devmode, WORD deviceResolution, LutRef* ref))              \
-    X(xRtlMPMsentence, (CHAR * buffer, INT capacity, const void* devmode))
+    X(xRtlLookUpTblSearch, (const DEVMODEW* devmode, WORD deviceResolution, LutRef* ref))          \
+    X(xRtlMPMsentence, (CHAR * buffer, INT capacity, const DEVMODEW* devmode))
 
 // xRtlGdiDPIEnum, xRtlDevDPIEnum: with a null buffer or zero capacity the entry count; with a
 // capacity below the count 0; otherwise the entries are copied and their count returned.
