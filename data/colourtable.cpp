@@ -1,7 +1,7 @@
 // The colour table block of a job: by paper type, who rasterises, resolution index and recipe.
 #include <windows.h>
 
-#include "jobsettings.h"
+#include "jobdevmode.h"
 #include "tables.h"
 #include "tz455dat.h"
 
@@ -38,21 +38,21 @@ bool IsDeviceResolution(WORD resolution) {
 
 TZ_EXPORT INT WINAPI xRtlLookUpTblSearch(const DEVMODEW* devmode, WORD deviceResolution,
                                          LutRef* ref) {
-    JobSettings job;
-    if (ref == nullptr || !ReadJobSettings(devmode, &job) ||
-        !IsDeviceResolution(deviceResolution)) {
+    const DriverDevmode* job = JobDevmode(devmode);
+    if (ref == nullptr || job == nullptr || !IsDeviceResolution(deviceResolution)) {
         return 0;
     }
-    const int found = FindRow<PaperTypes>(job.paperTypeId);
-    const int column = RasterColumn(job.resolutionIndex, job.recipeId);
+    const LONG index = job->QltMode.resolutionIndex;
+    const int found = FindRow<PaperTypes>(job->PaperType.id);
+    const int column = RasterColumn(index, job->Recipe.id);
     if (found < 0 || column < 0) {
         return 0;
     }
     const PaperTypeRow& paperType = kPaperTypes[found];
-    if (HostRasterises(job)) {
+    if (HostRasterises(*job)) {
         *ref = {paperType.raster[column], kRasterBlockSize, kBlockEntries, 0};
     } else {
-        *ref = {paperType.vector[job.resolutionIndex], kVectorBlockSize, kBlockEntries, 0};
+        *ref = {paperType.vector[index], kVectorBlockSize, kBlockEntries, 0};
     }
     return 1;
 }

@@ -4,7 +4,7 @@
 
 #include "commandformat.h"
 #include "devicetables.h"
-#include "jobsettings.h"
+#include "jobdevmode.h"
 #include "tz455dat.h"
 
 #include <array>
@@ -65,12 +65,11 @@ INT Map(const Mapping (&table)[N], DWORD from, INT otherwise) {
     return otherwise;
 }
 
-// *RM second parameter by the dither of ColorSetting (bits 8-15).
-constexpr DWORD kDitherMask = 0xFF00;
+// *RM second parameter by the dither of ColorSetting.
 constexpr Mapping kDitherMethods[] = {
-    {0x200, 1},  // Random Dither
-    {0x1000, 2}, // Error Diffusion (Photo)
-    {0x2000, 2}, // Error Diffusion (Lines)
+    {kTzRandomDither, 1},
+    {kTzDiffusionPhoto, 2},
+    {kTzDiffusionLines, 2},
 };
 constexpr INT kHostRenderMethod = 1;
 
@@ -89,37 +88,35 @@ constexpr Mapping kPassCodes[] = {
 };
 constexpr INT kUnknownPassCode = 1;
 
-// CoordinateUnit holds the capability bit of its unit.
-constexpr DWORD kUnit2540PerInch = kTzCapUnit10;
 constexpr DWORD kRotateAxis0 = 0x100;
 constexpr DWORD kRotateAxis1 = 0x200;
 constexpr LONG kHighestPrintedIndex = 12;
 constexpr SHORT kMinCopies = 1;
 
-INT RenderMethod(const JobSettings& job) {
-    if ((job.printMode & kProcessMask) == kProcessHost) {
+INT RenderMethod(const DriverDevmode& job) {
+    if ((job.PrintMode & kTzProcessMask) == kTzProcessHost) {
         return kHostRenderMethod;
     }
-    return Map(kDitherMethods, job.colorSetting & kDitherMask, 0);
+    return Map(kDitherMethods, job.ColorSetting & kTzDitherMask, 0);
 }
 
-bool TopFeed(const JobSettings& job) {
-    const bool roll = (job.defaultSource & kRollMediaBits) != 0;
-    return roll && job.topFeedOn == 1;
+bool TopFeed(const DriverDevmode& job) {
+    const bool roll = (job.dm.dmDefaultSource & kRollMediaBits) != 0;
+    return roll && job.TopFeedOn == 1;
 }
 
 INT PrintedResolutionIndex(LONG index) {
     return index >= 1 && index <= kHighestPrintedIndex ? index : 0;
 }
 
-INT Copies(const JobSettings& job) {
-    if (HostRasterises(job) || (job.printMode & kPrintModeAutoConnect) != 0) {
+INT Copies(const DriverDevmode& job) {
+    if (HostRasterises(job) || (job.PrintMode & kTzModeAutoConnect) != 0) {
         return kMinCopies;
     }
-    if (job.copies < kMinCopies) {
+    if (job.dm.dmCopies < kMinCopies) {
         return kMinCopies;
     }
-    return job.copies > kMaxCopies ? kMaxCopies : job.copies;
+    return job.dm.dmCopies > kMaxCopies ? kMaxCopies : job.dm.dmCopies;
 }
 
 // Tenths and hundredths of the DEVMODE's values, in the commands' 32-bit arithmetic.
@@ -127,10 +124,10 @@ INT Times(DWORD value, DWORD factor) {
     return static_cast<INT>(value * factor);
 }
 
-void PutResolution(Sentence& out, const JobSettings& job) {
-    const INT unit = job.coordinateUnit == kUnit2540PerInch ? 1 : 0;
-    const INT resolution = job.deviceResolution;
-    if (job.qrtEnabled != 0 && job.qrtTool != 0 && PlotterRasterises(job)) {
+void PutResolution(Sentence& out, const DriverDevmode& job) {
+    const INT unit = job.CoordinateUnit == kTzUnit10 ? 1 : 0;
+    const INT resolution = job.DeviceResolution;
+    if (job.QrtEnabled != 0 && job.QrtTool != 0 && PlotterRasterises(job)) {
         out.Put("*CM6;*SC2,%l,,0,%l,1;", unit, resolution);
     } else if (HostRasterises(job)) {
         out.Put("*CM7;*SC2,,,,%l,1;", resolution);
@@ -141,13 +138,13 @@ void PutResolution(Sentence& out, const JobSettings& job) {
 }
 
 // In raster mode the band walk mirrors the page itself.
-void PutMirror(Sentence& out, const JobSettings& job) {
-    if (job.mirrorOff != 0 || HostRasterises(job)) {
+void PutMirror(Sentence& out, const DriverDevmode& job) {
+    if (job.MirrorOff != 0 || HostRasterises(job)) {
         out.Put("*MR2,%d;", 0);
         return;
     }
-    const INT a = (job.rotate & kRotateAxis0) != 0 ? 1 : 0;
-    const INT b = (job.rotate & kRotateAxis1) != 0 ? 1 : 0;
+    const INT a = (job.Rotate & kRotateAxis0) != 0 ? 1 : 0;
+    const INT b = (job.Rotate & kRotateAxis1) != 0 ? 1 : 0;
     if (a == b) {
         out.Put("*MR2,%d;", a);
     } else {
@@ -156,55 +153,56 @@ void PutMirror(Sentence& out, const JobSettings& job) {
 }
 
 // On the host the densities are applied to the raster; the plotter gets full strength.
-void PutDensities(Sentence& out, const JobSettings& job) {
+void PutDensities(Sentence& out, const DriverDevmode& job) {
     if (HostRasterises(job)) {
         out.Put("*MP0,0,100,100,100,100;");
-    } else if (job.densityC == 0 && job.densityM == 0 && job.densityY == 0) {
-        out.Put("*MP0,0,,,,%d;", job.densityK);
+    } else if (job.DensityC == 0 && job.DensityM == 0 && job.DensityY == 0) {
+        out.Put("*MP0,0,,,,%d;", job.DensityK);
     } else {
-        out.Put("*MP0,0,%d,%d,%d,%d;", job.densityC, job.densityM, job.densityY, job.densityK);
+        out.Put("*MP0,0,%d,%d,%d,%d;", job.DensityC, job.DensityM, job.DensityY, job.DensityK);
     }
 }
 
 } // namespace
 
 TZ_EXPORT INT WINAPI xRtlMPMsentence(CHAR* buffer, INT capacity, const DEVMODEW* devmode) {
-    JobSettings job;
-    if (!ReadJobSettings(devmode, &job)) {
+    const DriverDevmode* found = JobDevmode(devmode);
+    if (found == nullptr) {
         return 0;
     }
-    const bool colour = job.color == DMCOLOR_COLOR;
+    const DriverDevmode& job = *found;
+    const bool colour = job.dm.dmColor == DMCOLOR_COLOR;
     Sentence out(buffer, capacity);
-    if (job.qrtEnabled != 0 && PlotterRasterises(job)) {
+    if (job.QrtEnabled != 0 && PlotterRasterises(job)) {
         out.Put("QRT*");
     }
     out.Put("\aKesto_PM;*ID105;*TM1;");
     out.Put("*RM%l,%l;", colour ? 1 : 0, RenderMethod(job));
     if (TopFeed(job)) {
-        out.Put("*SF%l;", Times(job.topFeedLength, 100));
+        out.Put("*SF%l;", Times(job.TopFeedLength, 100));
     } else {
         out.Put("*SF0;");
     }
-    out.Put("*PR%l;", PrintedResolutionIndex(job.resolutionIndex));
+    out.Put("*PR%l;", PrintedResolutionIndex(job.QltMode.resolutionIndex));
     PutResolution(out, job);
     if (colour) {
         out.Put(HostRasterises(job) ? "*CB1;" : "*CB2;");
     }
     out.Put("*ST,,1;");
-    if (job.dryingOn == 1) {
-        out.Put("*DT%l;", job.dryingTime);
+    if (job.DryingOn == 1) {
+        out.Put("*DT%l;", job.DryingTime);
     }
-    out.Put("*DN%d;", job.uniDirectional == 0 ? 2 : 1);
-    out.Put("*HM%l,1;", Map(kMarginModes, job.marginType, 0));
+    out.Put("*DN%d;", job.UniDirectional == 0 ? 2 : 1);
+    out.Put("*HM%l,1;", Map(kMarginModes, job.Margin.type, 0));
     PutMirror(out, job);
     out.Put("*RO0;");
     out.Put("*MG0;");
     out.Put("*RP0,%d;", Copies(job));
-    out.Put("*IP%l,%l;", Map(kPassCodes, job.passIndex, kUnknownPassCode), job.variableDot + 1);
-    out.Put("*EF%d;", job.effect);
+    out.Put("*IP%l,%l;", Map(kPassCodes, job.PassIndex, kUnknownPassCode), job.VariableDot + 1);
+    out.Put("*EF%d;", job.Effect);
     out.Put("*PN-1,0,0;");
-    out.Put("*TL%d;", job.lineQuality);
-    out.Put("*SL%d;", Times(job.effectiveScale, 10));
+    out.Put("*TL%d;", job.LineQuality);
+    out.Put("*SL%d;", Times(job.EffectiveScale, 10));
     PutDensities(out, job);
     return out.Finish();
 }

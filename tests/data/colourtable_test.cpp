@@ -10,8 +10,9 @@
 
 namespace {
 
-using tztest::JobDevmode;
-namespace dm = tztest::dm;
+using tztest::DefaultJob;
+using tztest::kHostMemory;
+using tztest::kPlotterMemory;
 
 // First raster block and first vector block of each paper type.
 struct PaperTypeBlocks {
@@ -54,13 +55,13 @@ TEST(ColourTable, BlockForEveryPaperTypeIndexAndRecipe) {
                     SCOPED_TRACE(testing::Message()
                                  << "paper type " << type.id << " index " << index << " recipe "
                                  << recipe << (host ? " host" : " plotter"));
-                    JobDevmode job;
-                    job.Set(dm::kPaperType, type.id);
-                    job.Set(dm::kResolutionIndex, index);
-                    job.Set(dm::kRecipe, recipe);
-                    job.Set(dm::kPrintMode, host ? dm::kHostMemory : dm::kPlotterMemory);
+                    DriverDevmode job = DefaultJob();
+                    job.PaperType.id = type.id;
+                    job.QltMode.resolutionIndex = index;
+                    job.Recipe.id = recipe;
+                    job.PrintMode = host ? kHostMemory : kPlotterMemory;
                     LutRef ref = Untouched();
-                    ASSERT_EQ(xRtlLookUpTblSearch(job.get(), 720, &ref), 1);
+                    ASSERT_EQ(xRtlLookUpTblSearch(&job.dm, 720, &ref), 1);
                     if (host) {
                         const int column = kRasterColumn[index][RecipeSlot(recipe)];
                         EXPECT_EQ(ref.resourceId, type.raster + column);
@@ -85,18 +86,18 @@ TEST(ColourTable, CoatedMediaAt1440) {
         DWORD size;
     };
     const Case cases[] = {
-        {dm::kHostMemory, 3597, 3461, 2216},
-        {dm::kHostMemory, 3595, 3456, 2216},
-        {dm::kPlotterMemory, 3597, 3473, 576},
+        {kHostMemory, 3597, 3461, 2216},
+        {kHostMemory, 3595, 3456, 2216},
+        {kPlotterMemory, 3597, 3473, 576},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.printMode << " " << c.recipe);
-        JobDevmode job;
-        job.Set(dm::kResolutionIndex, LONG{8});
-        job.Set(dm::kRecipe, c.recipe);
-        job.Set(dm::kPrintMode, c.printMode);
+        DriverDevmode job = DefaultJob();
+        job.QltMode.resolutionIndex = 8;
+        job.Recipe.id = c.recipe;
+        job.PrintMode = c.printMode;
         LutRef ref{};
-        ASSERT_EQ(xRtlLookUpTblSearch(job.get(), 1440, &ref), 1);
+        ASSERT_EQ(xRtlLookUpTblSearch(&job.dm, 1440, &ref), 1);
         EXPECT_EQ(ref.resourceId, c.id);
         EXPECT_EQ(ref.size, c.size);
     }
@@ -104,16 +105,16 @@ TEST(ColourTable, CoatedMediaAt1440) {
 
 // The key must be a device resolution but does not choose the block.
 TEST(ColourTable, DeviceResolutionOnlyGates) {
-    JobDevmode job;
+    DriverDevmode job = DefaultJob();
     for (WORD key : {360, 720, 1440}) {
         LutRef ref{};
-        EXPECT_EQ(xRtlLookUpTblSearch(job.get(), key, &ref), 1) << key;
+        EXPECT_EQ(xRtlLookUpTblSearch(&job.dm, key, &ref), 1) << key;
         EXPECT_EQ(ref.resourceId, 3469u) << key;
     }
     const LutRef untouched = Untouched();
     for (WORD key : {0, 300, 359, 1441, 2880}) {
         LutRef ref = untouched;
-        EXPECT_EQ(xRtlLookUpTblSearch(job.get(), key, &ref), 0) << key;
+        EXPECT_EQ(xRtlLookUpTblSearch(&job.dm, key, &ref), 0) << key;
         EXPECT_EQ(std::memcmp(&ref, &untouched, sizeof ref), 0) << key;
     }
 }
@@ -121,34 +122,34 @@ TEST(ColourTable, DeviceResolutionOnlyGates) {
 TEST(ColourTable, Failures) {
     struct Case {
         const char* name;
-        void (*spoil)(JobDevmode&);
+        void (*spoil)(DriverDevmode&);
     };
     const Case cases[] = {
-        {"unknown paper type", [](JobDevmode& j) { j.Set(dm::kPaperType, DWORD{1289}); }},
-        {"paper type 0", [](JobDevmode& j) { j.Set(dm::kPaperType, DWORD{0}); }},
-        {"index 13", [](JobDevmode& j) { j.Set(dm::kResolutionIndex, LONG{13}); }},
-        {"index -1", [](JobDevmode& j) { j.Set(dm::kResolutionIndex, LONG{-1}); }},
+        {"unknown paper type", [](DriverDevmode& j) { j.PaperType.id = 1289; }},
+        {"paper type 0", [](DriverDevmode& j) { j.PaperType.id = 0; }},
+        {"index 13", [](DriverDevmode& j) { j.QltMode.resolutionIndex = 13; }},
+        {"index -1", [](DriverDevmode& j) { j.QltMode.resolutionIndex = -1; }},
         {"index 13, host",
-         [](JobDevmode& j) {
-             j.Set(dm::kResolutionIndex, LONG{13});
-             j.Set(dm::kPrintMode, dm::kHostMemory);
+         [](DriverDevmode& j) {
+             j.QltMode.resolutionIndex = 13;
+             j.PrintMode = kHostMemory;
          }},
-        {"short private part", [](JobDevmode& j) { j.Set(dm::kDriverExtra, WORD{22963}); }},
-        {"short public part", [](JobDevmode& j) { j.Set(dm::kSize, WORD{156}); }},
+        {"short private part", [](DriverDevmode& j) { j.dm.dmDriverExtra = 22963; }},
+        {"short public part", [](DriverDevmode& j) { j.dm.dmSize = 156; }},
     };
     const LutRef untouched = Untouched();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        JobDevmode job;
+        DriverDevmode job = DefaultJob();
         c.spoil(job);
         LutRef ref = untouched;
-        EXPECT_EQ(xRtlLookUpTblSearch(job.get(), 720, &ref), 0);
+        EXPECT_EQ(xRtlLookUpTblSearch(&job.dm, 720, &ref), 0);
         EXPECT_EQ(std::memcmp(&ref, &untouched, sizeof ref), 0);
     }
-    JobDevmode job;
+    DriverDevmode job = DefaultJob();
     LutRef ref{};
     EXPECT_EQ(xRtlLookUpTblSearch(nullptr, 720, &ref), 0);
-    EXPECT_EQ(xRtlLookUpTblSearch(job.get(), 720, nullptr), 0);
+    EXPECT_EQ(xRtlLookUpTblSearch(&job.dm, 720, nullptr), 0);
 }
 
 } // namespace

@@ -43,22 +43,22 @@ TEST_F(DataModuleExports, BuildsSentenceAndFindsColourTable) {
     const auto lookUp = Resolve<PFN_xRtlLookUpTblSearch>("xRtlLookUpTblSearch");
     ASSERT_TRUE(sentence && lookUp);
 
-    tztest::JobDevmode job;
-    job.Set(tztest::dm::kPrintMode, tztest::dm::kHostMemory);
+    DriverDevmode job = tztest::DefaultJob();
+    job.PrintMode = tztest::kHostMemory;
     const std::string expected =
         "\aKesto_PM;*ID105;*TM1;*RM1,1;*SF0;*PR4;*CM7;*SC2,,,,720,1;*NS-1,,0;*LY0,2,,;*CB1;"
         "*ST,,1;*DN2;*HM0,1;*MR2,0;*RO0;*MG0;*RP0,1;*IP11,1;*EF0;*PN-1,0,0;*TL1;*SL1000;"
         "*MP0,0,100,100,100,100;";
-    const INT size = sentence(nullptr, 0, job.get());
+    const INT size = sentence(nullptr, 0, &job.dm);
     ASSERT_EQ(size, static_cast<INT>(expected.size()) + 1);
     std::string text(static_cast<std::size_t>(size), '\x7f');
-    EXPECT_EQ(sentence(text.data(), size, job.get()), size);
+    EXPECT_EQ(sentence(text.data(), size, &job.dm), size);
     EXPECT_EQ(text, expected + '\0');
 
-    job.Set(tztest::dm::kResolutionIndex, LONG{8});
-    job.Set(tztest::dm::kRecipe, DWORD{3597});
+    job.QltMode.resolutionIndex = 8;
+    job.Recipe.id = 3597;
     LutRef ref{};
-    EXPECT_EQ(lookUp(job.get(), 1440, &ref), 1);
+    EXPECT_EQ(lookUp(&job.dm, 1440, &ref), 1);
     EXPECT_EQ(ref.resourceId, 3461u);
     EXPECT_EQ(ref.size, 2216u);
 }

@@ -12,8 +12,9 @@
 
 namespace {
 
-using tztest::JobDevmode;
-namespace dm = tztest::dm;
+using tztest::DefaultJob;
+using tztest::kHostMemory;
+using tztest::kPlotterMemory;
 
 // The builder's defaults: the plotter rasterises a colour job with random dither.
 const std::string kPlotterDefault =
@@ -26,14 +27,14 @@ const std::string kHostDefault =
     "*DN2;*HM0,1;*MR2,0;*RO0;*MG0;*RP0,1;*IP11,1;*EF0;*PN-1,0,0;*TL1;*SL1000;"
     "*MP0,0,100,100,100,100;";
 
-std::string Sentence(const JobDevmode& job) {
-    const INT size = xRtlMPMsentence(nullptr, 0, job.get());
+std::string Sentence(const DriverDevmode& job) {
+    const INT size = xRtlMPMsentence(nullptr, 0, &job.dm);
     if (size <= 0) {
         ADD_FAILURE() << "size " << size;
         return {};
     }
     std::string text(static_cast<std::size_t>(size), '\x7f');
-    EXPECT_EQ(xRtlMPMsentence(text.data(), size, job.get()), size);
+    EXPECT_EQ(xRtlMPMsentence(text.data(), size, &job.dm), size);
     EXPECT_EQ(text.back(), '\0') << "no terminator";
     text.pop_back();
     return text;
@@ -47,7 +48,7 @@ struct Edit {
 
 struct SentenceCase {
     const char* name;
-    void (*setup)(JobDevmode&);
+    void (*setup)(DriverDevmode&);
     const std::string* base;
     std::vector<Edit> edits;
 };
@@ -64,45 +65,45 @@ std::string Apply(std::string text, const std::vector<Edit>& edits) {
     return text;
 }
 
-void Host(JobDevmode& j) {
-    j.Set(dm::kPrintMode, dm::kHostMemory);
+void Host(DriverDevmode& j) {
+    j.PrintMode = kHostMemory;
 }
-void Mono(JobDevmode& j) {
-    j.Set(dm::kColor, SHORT{1});
-    j.Set(dm::kColorSetting, DWORD{0x210});
+void Mono(DriverDevmode& j) {
+    j.dm.dmColor = 1;
+    j.ColorSetting = 0x210;
 }
-void MirrorOn(JobDevmode& j) {
-    j.Set(dm::kMirrorOff, DWORD{0});
+void MirrorOn(DriverDevmode& j) {
+    j.MirrorOff = 0;
 }
 
 const std::vector<SentenceCase>& Cases() {
     static const std::vector<SentenceCase> cases = {
-        {"defaults", [](JobDevmode&) {}, &kPlotterDefault, {}},
+        {"defaults", [](DriverDevmode&) {}, &kPlotterDefault, {}},
         {"host defaults", Host, &kHostDefault, {}},
 
         // Colour and render method.
         {"pattern dither",
-         [](JobDevmode& j) { j.Set(dm::kColorSetting, DWORD{0x102}); },
+         [](DriverDevmode& j) { j.ColorSetting = 0x102; },
          &kPlotterDefault,
          {{"*RM1,1;", "*RM1,0;"}}},
         {"error diffusion (photo)",
-         [](JobDevmode& j) { j.Set(dm::kColorSetting, DWORD{0x1002}); },
+         [](DriverDevmode& j) { j.ColorSetting = 0x1002; },
          &kPlotterDefault,
          {{"*RM1,1;", "*RM1,2;"}}},
         {"error diffusion (lines)",
-         [](JobDevmode& j) { j.Set(dm::kColorSetting, DWORD{0x2001}); },
+         [](DriverDevmode& j) { j.ColorSetting = 0x2001; },
          &kPlotterDefault,
          {{"*RM1,1;", "*RM1,2;"}}},
         {"host ignores dither",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Host(j);
-             j.Set(dm::kColorSetting, DWORD{0x1002});
+             j.ColorSetting = 0x1002;
          },
          &kHostDefault,
          {}},
         {"monochrome", Mono, &kPlotterDefault, {{"*RM1,1;", "*RM0,1;"}, {"*CB2;", ""}}},
         {"monochrome on host",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Mono(j);
              Host(j);
          },
@@ -111,96 +112,93 @@ const std::vector<SentenceCase>& Cases() {
 
         // Top feed, on rolls only.
         {"top feed on roll",
-         [](JobDevmode& j) {
-             j.Set(dm::kTopFeedOn, DWORD{1});
-             j.Set(dm::kTopFeedLength, DWORD{25});
+         [](DriverDevmode& j) {
+             j.TopFeedOn = 1;
+             j.TopFeedLength = 25;
          },
          &kPlotterDefault,
          {{"*SF0;", "*SF2500;"}}},
         {"top feed on roll with bit 0x200",
-         [](JobDevmode& j) {
-             j.Set(dm::kDefaultSource, SHORT{0x320});
-             j.Set(dm::kTopFeedOn, DWORD{1});
+         [](DriverDevmode& j) {
+             j.dm.dmDefaultSource = 0x320;
+             j.TopFeedOn = 1;
          },
          &kPlotterDefault,
          {{"*SF0;", "*SF1000;"}}},
         {"top feed on 0x40 media",
-         [](JobDevmode& j) {
-             j.Set(dm::kDefaultSource, SHORT{0x140});
-             j.Set(dm::kTopFeedOn, DWORD{1});
+         [](DriverDevmode& j) {
+             j.dm.dmDefaultSource = 0x140;
+             j.TopFeedOn = 1;
          },
          &kPlotterDefault,
          {{"*SF0;", "*SF1000;"}}},
         {"top feed on sheet",
-         [](JobDevmode& j) {
-             j.Set(dm::kDefaultSource, SHORT{0x110});
-             j.Set(dm::kTopFeedOn, DWORD{1});
+         [](DriverDevmode& j) {
+             j.dm.dmDefaultSource = 0x110;
+             j.TopFeedOn = 1;
          },
          &kPlotterDefault,
          {}},
-        {"top feed flag not 1",
-         [](JobDevmode& j) { j.Set(dm::kTopFeedOn, DWORD{2}); },
-         &kPlotterDefault,
-         {}},
+        {"top feed flag not 1", [](DriverDevmode& j) { j.TopFeedOn = 2; }, &kPlotterDefault, {}},
 
         // Resolution index and resolution.
         {"index 0",
-         [](JobDevmode& j) { j.Set(dm::kResolutionIndex, LONG{0}); },
+         [](DriverDevmode& j) { j.QltMode.resolutionIndex = 0; },
          &kPlotterDefault,
          {{"*PR4;", "*PR0;"}}},
         {"index 1",
-         [](JobDevmode& j) { j.Set(dm::kResolutionIndex, LONG{1}); },
+         [](DriverDevmode& j) { j.QltMode.resolutionIndex = 1; },
          &kPlotterDefault,
          {{"*PR4;", "*PR1;"}}},
         {"index 12",
-         [](JobDevmode& j) { j.Set(dm::kResolutionIndex, LONG{12}); },
+         [](DriverDevmode& j) { j.QltMode.resolutionIndex = 12; },
          &kPlotterDefault,
          {{"*PR4;", "*PR12;"}}},
         {"index 13",
-         [](JobDevmode& j) { j.Set(dm::kResolutionIndex, LONG{13}); },
+         [](DriverDevmode& j) { j.QltMode.resolutionIndex = 13; },
          &kPlotterDefault,
          {{"*PR4;", "*PR0;"}}},
         {"index -1",
-         [](JobDevmode& j) { j.Set(dm::kResolutionIndex, LONG{-1}); },
+         [](DriverDevmode& j) { j.QltMode.resolutionIndex = -1; },
          &kPlotterDefault,
          {{"*PR4;", "*PR0;"}}},
         {"2540 units per inch",
-         [](JobDevmode& j) { j.Set(dm::kCoordinateUnit, DWORD{0x1000000}); },
+         [](DriverDevmode& j) { j.CoordinateUnit = 0x1000000; },
          &kPlotterDefault,
          {{"*SC2,0,,0,720,1;", "*SC2,1,,0,720,1;"}}},
         {"2032 units per inch",
-         [](JobDevmode& j) { j.Set(dm::kCoordinateUnit, DWORD{0x2000000}); },
+         [](DriverDevmode& j) { j.CoordinateUnit = 0x2000000; },
          &kPlotterDefault,
          {}},
         {"2540 units per inch on host",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Host(j);
-             j.Set(dm::kCoordinateUnit, DWORD{0x1000000});
+             j.CoordinateUnit = 0x1000000;
          },
          &kHostDefault,
          {}},
         {"1440 dpi",
-         [](JobDevmode& j) { j.Set(dm::kDeviceResolution, SHORT{1440}); },
+         [](DriverDevmode& j) { j.DeviceResolution = 1440; },
          &kPlotterDefault,
          {{"*SC2,0,,0,720,1;", "*SC2,0,,0,1440,1;"}}},
         {"360 dpi on host",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Host(j);
-             j.Set(dm::kDeviceResolution, SHORT{360});
+             j.DeviceResolution = 360;
          },
          &kHostDefault,
          {{"*SC2,,,,720,1;", "*SC2,,,,360,1;"}}},
 
         // The external processing tool.
         {"QRT available",
-         [](JobDevmode& j) { j.Set(dm::kQrtEnabled, DWORD{1}); },
+         [](DriverDevmode& j) { j.QrtEnabled = 1; },
          &kPlotterDefault,
          {{"\aKesto_PM;", "QRT*\aKesto_PM;"}}},
         {"QRT tool, monochrome",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Mono(j);
-             j.Set(dm::kQrtEnabled, DWORD{1});
-             j.Set(dm::kQrtTool, DWORD{1});
+             j.QrtEnabled = 1;
+             j.QrtTool = 1;
          },
          &kPlotterDefault,
          {{"\aKesto_PM;", "QRT*\aKesto_PM;"},
@@ -208,217 +206,205 @@ const std::vector<SentenceCase>& Cases() {
           {"*CM1;", "*CM6;"},
           {"*CB2;", ""}}},
         {"QRT tool, 2540 units",
-         [](JobDevmode& j) {
-             j.Set(dm::kQrtEnabled, DWORD{1});
-             j.Set(dm::kQrtTool, DWORD{1});
-             j.Set(dm::kCoordinateUnit, DWORD{0x1000000});
+         [](DriverDevmode& j) {
+             j.QrtEnabled = 1;
+             j.QrtTool = 1;
+             j.CoordinateUnit = 0x1000000;
          },
          &kPlotterDefault,
          {{"\aKesto_PM;", "QRT*\aKesto_PM;"}, {"*CM1;*SC2,0,,0,720,1;", "*CM6;*SC2,1,,0,720,1;"}}},
-        {"QRT tool not available",
-         [](JobDevmode& j) { j.Set(dm::kQrtTool, DWORD{1}); },
-         &kPlotterDefault,
-         {}},
+        {"QRT tool not available", [](DriverDevmode& j) { j.QrtTool = 1; }, &kPlotterDefault, {}},
         {"QRT on host",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Host(j);
-             j.Set(dm::kQrtEnabled, DWORD{1});
-             j.Set(dm::kQrtTool, DWORD{1});
+             j.QrtEnabled = 1;
+             j.QrtTool = 1;
          },
          &kHostDefault,
          {}},
 
         // Drying and direction.
         {"drying",
-         [](JobDevmode& j) { j.Set(dm::kDryingOn, DWORD{1}); },
+         [](DriverDevmode& j) { j.DryingOn = 1; },
          &kPlotterDefault,
          {{"*ST,,1;", "*ST,,1;*DT30;"}}},
         {"drying 300 s",
-         [](JobDevmode& j) {
-             j.Set(dm::kDryingOn, DWORD{1});
-             j.Set(dm::kDryingTime, WORD{300});
+         [](DriverDevmode& j) {
+             j.DryingOn = 1;
+             j.DryingTime = 300;
          },
          &kPlotterDefault,
          {{"*ST,,1;", "*ST,,1;*DT300;"}}},
-        {"drying flag not 1",
-         [](JobDevmode& j) { j.Set(dm::kDryingOn, DWORD{2}); },
-         &kPlotterDefault,
-         {}},
+        {"drying flag not 1", [](DriverDevmode& j) { j.DryingOn = 2; }, &kPlotterDefault, {}},
         {"uni-directional",
-         [](JobDevmode& j) { j.Set(dm::kUniDirectional, DWORD{1}); },
+         [](DriverDevmode& j) { j.UniDirectional = 1; },
          &kPlotterDefault,
          {{"*DN2;", "*DN1;"}}},
         {"direction not 0",
-         [](JobDevmode& j) { j.Set(dm::kUniDirectional, DWORD{7}); },
+         [](DriverDevmode& j) { j.UniDirectional = 7; },
          &kPlotterDefault,
          {{"*DN2;", "*DN1;"}}},
 
         // Margin types.
         {"margin Type1",
-         [](JobDevmode& j) { j.Set(dm::kMarginType, DWORD{2}); },
+         [](DriverDevmode& j) { j.Margin.type = 2; },
          &kPlotterDefault,
          {{"*HM0,1;", "*HM2,1;"}}},
         {"margin Type2",
-         [](JobDevmode& j) { j.Set(dm::kMarginType, DWORD{3}); },
+         [](DriverDevmode& j) { j.Margin.type = 3; },
          &kPlotterDefault,
          {{"*HM0,1;", "*HM1,1;"}}},
-        {"margin minimised",
-         [](JobDevmode& j) { j.Set(dm::kMarginType, DWORD{4}); },
-         &kPlotterDefault,
-         {}},
-        {"margin type 0",
-         [](JobDevmode& j) { j.Set(dm::kMarginType, DWORD{0}); },
-         &kPlotterDefault,
-         {}},
+        {"margin minimised", [](DriverDevmode& j) { j.Margin.type = 4; }, &kPlotterDefault, {}},
+        {"margin type 0", [](DriverDevmode& j) { j.Margin.type = 0; }, &kPlotterDefault, {}},
 
         // Mirror: bits 8 and 9 of Rotate are the two axes.
         {"mirror, orientation 16 or 32",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              MirrorOn(j);
-             j.Set(dm::kRotate, DWORD{0x100});
+             j.Rotate = 0x100;
          },
          &kPlotterDefault,
          {{"*MR2,0;", "*MR0,1;*MR1,0;"}}},
         {"mirror, orientation 1 or 2",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              MirrorOn(j);
-             j.Set(dm::kRotate, DWORD{0x201});
+             j.Rotate = 0x201;
          },
          &kPlotterDefault,
          {{"*MR2,0;", "*MR0,0;*MR1,1;"}}},
         {"mirror, both axes",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              MirrorOn(j);
-             j.Set(dm::kRotate, DWORD{0x300});
+             j.Rotate = 0x300;
          },
          &kPlotterDefault,
          {{"*MR2,0;", "*MR2,1;"}}},
         {"mirror, no axis",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              MirrorOn(j);
-             j.Set(dm::kRotate, DWORD{0x1});
+             j.Rotate = 0x1;
          },
          &kPlotterDefault,
          {}},
         {"mirror off",
-         [](JobDevmode& j) {
-             j.Set(dm::kMirrorOff, DWORD{5});
-             j.Set(dm::kRotate, DWORD{0x100});
+         [](DriverDevmode& j) {
+             j.MirrorOff = 5;
+             j.Rotate = 0x100;
          },
          &kPlotterDefault,
          {}},
         {"mirror on host",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Host(j);
              MirrorOn(j);
-             j.Set(dm::kRotate, DWORD{0x100});
+             j.Rotate = 0x100;
          },
          &kHostDefault,
          {}},
 
         // Copies.
         {"7 copies",
-         [](JobDevmode& j) { j.Set(dm::kCopies, SHORT{7}); },
+         [](DriverDevmode& j) { j.dm.dmCopies = 7; },
          &kPlotterDefault,
          {{"*RP0,1;", "*RP0,7;"}}},
         {"150 copies",
-         [](JobDevmode& j) { j.Set(dm::kCopies, SHORT{150}); },
+         [](DriverDevmode& j) { j.dm.dmCopies = 150; },
          &kPlotterDefault,
          {{"*RP0,1;", "*RP0,99;"}}},
         {"99 copies",
-         [](JobDevmode& j) { j.Set(dm::kCopies, SHORT{99}); },
+         [](DriverDevmode& j) { j.dm.dmCopies = 99; },
          &kPlotterDefault,
          {{"*RP0,1;", "*RP0,99;"}}},
-        {"0 copies", [](JobDevmode& j) { j.Set(dm::kCopies, SHORT{0}); }, &kPlotterDefault, {}},
-        {"-3 copies", [](JobDevmode& j) { j.Set(dm::kCopies, SHORT{-3}); }, &kPlotterDefault, {}},
+        {"0 copies", [](DriverDevmode& j) { j.dm.dmCopies = 0; }, &kPlotterDefault, {}},
+        {"-3 copies", [](DriverDevmode& j) { j.dm.dmCopies = -3; }, &kPlotterDefault, {}},
         {"copies with auto-connection",
-         [](JobDevmode& j) {
-             j.Set(dm::kCopies, SHORT{7});
-             j.Set(dm::kPrintMode, DWORD{0x4242});
+         [](DriverDevmode& j) {
+             j.dm.dmCopies = 7;
+             j.PrintMode = 0x4242;
          },
          &kPlotterDefault,
          {}},
         {"copies on host",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Host(j);
-             j.Set(dm::kCopies, SHORT{7});
+             j.dm.dmCopies = 7;
          },
          &kHostDefault,
          {}},
 
         // Passes and variable dot.
         {"2 passes",
-         [](JobDevmode& j) { j.Set(dm::kPassIndex, DWORD{1}); },
+         [](DriverDevmode& j) { j.PassIndex = 1; },
          &kPlotterDefault,
          {{"*IP11,1;", "*IP12,1;"}}},
         {"4 passes",
-         [](JobDevmode& j) { j.Set(dm::kPassIndex, DWORD{2}); },
+         [](DriverDevmode& j) { j.PassIndex = 2; },
          &kPlotterDefault,
          {{"*IP11,1;", "*IP14,1;"}}},
         {"8 passes",
-         [](JobDevmode& j) { j.Set(dm::kPassIndex, DWORD{3}); },
+         [](DriverDevmode& j) { j.PassIndex = 3; },
          &kPlotterDefault,
          {{"*IP11,1;", "*IP18,1;"}}},
         {"pass index 4",
-         [](JobDevmode& j) { j.Set(dm::kPassIndex, DWORD{4}); },
+         [](DriverDevmode& j) { j.PassIndex = 4; },
          &kPlotterDefault,
          {{"*IP11,1;", "*IP1,1;"}}},
         {"variable dot",
-         [](JobDevmode& j) { j.Set(dm::kVariableDot, SHORT{1}); },
+         [](DriverDevmode& j) { j.VariableDot = 1; },
          &kPlotterDefault,
          {{"*IP11,1;", "*IP11,2;"}}},
 
         // Effect, line quality, scale.
         {"effect 11",
-         [](JobDevmode& j) { j.Set(dm::kEffect, SHORT{11}); },
+         [](DriverDevmode& j) { j.Effect = 11; },
          &kPlotterDefault,
          {{"*EF0;", "*EF11;"}}},
         {"fill lines",
-         [](JobDevmode& j) { j.Set(dm::kLineQuality, SHORT{0}); },
+         [](DriverDevmode& j) { j.LineQuality = 0; },
          &kPlotterDefault,
          {{"*TL1;", "*TL0;"}}},
         {"scale 25%",
-         [](JobDevmode& j) { j.Set(dm::kEffectiveScale, DWORD{25}); },
+         [](DriverDevmode& j) { j.EffectiveScale = 25; },
          &kPlotterDefault,
          {{"*SL1000;", "*SL250;"}}},
         {"scale 400%",
-         [](JobDevmode& j) { j.Set(dm::kEffectiveScale, DWORD{400}); },
+         [](DriverDevmode& j) { j.EffectiveScale = 400; },
          &kPlotterDefault,
          {{"*SL1000;", "*SL4000;"}}},
 
         // Ink densities.
         {"black only",
-         [](JobDevmode& j) {
-             j.Set(dm::kDensityC, SHORT{0});
-             j.Set(dm::kDensityM, SHORT{0});
-             j.Set(dm::kDensityY, SHORT{0});
+         [](DriverDevmode& j) {
+             j.DensityC = 0;
+             j.DensityM = 0;
+             j.DensityY = 0;
          },
          &kPlotterDefault,
          {{"*MP0,0,60,60,60,70;", "*MP0,0,,,,70;"}}},
         {"no ink",
-         [](JobDevmode& j) {
-             j.Set(dm::kDensityK, SHORT{0});
-             j.Set(dm::kDensityC, SHORT{0});
-             j.Set(dm::kDensityM, SHORT{0});
-             j.Set(dm::kDensityY, SHORT{0});
+         [](DriverDevmode& j) {
+             j.DensityK = 0;
+             j.DensityC = 0;
+             j.DensityM = 0;
+             j.DensityY = 0;
          },
          &kPlotterDefault,
          {{"*MP0,0,60,60,60,70;", "*MP0,0,,,,0;"}}},
         {"yellow only",
-         [](JobDevmode& j) {
-             j.Set(dm::kDensityK, SHORT{100});
-             j.Set(dm::kDensityC, SHORT{0});
-             j.Set(dm::kDensityM, SHORT{0});
-             j.Set(dm::kDensityY, SHORT{40});
+         [](DriverDevmode& j) {
+             j.DensityK = 100;
+             j.DensityC = 0;
+             j.DensityM = 0;
+             j.DensityY = 40;
          },
          &kPlotterDefault,
          {{"*MP0,0,60,60,60,70;", "*MP0,0,0,0,40,100;"}}},
         {"densities on host",
-         [](JobDevmode& j) {
+         [](DriverDevmode& j) {
              Host(j);
-             j.Set(dm::kDensityC, SHORT{0});
-             j.Set(dm::kDensityM, SHORT{0});
-             j.Set(dm::kDensityY, SHORT{0});
+             j.DensityC = 0;
+             j.DensityM = 0;
+             j.DensityY = 0;
          },
          &kHostDefault,
          {}},
@@ -429,7 +415,7 @@ const std::vector<SentenceCase>& Cases() {
 TEST(Sentence, JobSettings) {
     for (const SentenceCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        JobDevmode job;
+        DriverDevmode job = DefaultJob();
         c.setup(job);
         EXPECT_EQ(Sentence(job), Apply(*c.base, c.edits));
     }
@@ -459,11 +445,11 @@ TEST(Sentence, Measuring) {
         {length + 50, length, true},
     };
     constexpr char kUntouched = '\x7f';
-    JobDevmode job;
+    DriverDevmode job = DefaultJob();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity);
         std::string buffer(static_cast<std::size_t>(length + 60), kUntouched);
-        EXPECT_EQ(xRtlMPMsentence(buffer.data(), c.capacity, job.get()), length + 1);
+        EXPECT_EQ(xRtlMPMsentence(buffer.data(), c.capacity, &job.dm), length + 1);
         std::string expected = full.substr(0, static_cast<std::size_t>(c.written));
         if (c.terminated) {
             expected.push_back('\0');
@@ -471,15 +457,15 @@ TEST(Sentence, Measuring) {
         expected.resize(buffer.size(), kUntouched);
         EXPECT_EQ(buffer, expected);
     }
-    EXPECT_EQ(xRtlMPMsentence(nullptr, 0, job.get()), length + 1);
-    EXPECT_EQ(xRtlMPMsentence(nullptr, 1000, job.get()), length + 1);
+    EXPECT_EQ(xRtlMPMsentence(nullptr, 0, &job.dm), length + 1);
+    EXPECT_EQ(xRtlMPMsentence(nullptr, 1000, &job.dm), length + 1);
 }
 
 TEST(Sentence, QrtPrefixFitsAlone) {
-    JobDevmode job;
-    job.Set(dm::kQrtEnabled, DWORD{1});
+    DriverDevmode job = DefaultJob();
+    job.QrtEnabled = 1;
     std::string buffer(10, '\x7f');
-    EXPECT_EQ(xRtlMPMsentence(buffer.data(), 10, job.get()),
+    EXPECT_EQ(xRtlMPMsentence(buffer.data(), 10, &job.dm),
               static_cast<INT>(kPlotterDefault.size()) + 5);
     EXPECT_EQ(buffer, "QRT*\x7f\x7f\x7f\x7f\x7f\x7f");
 }
@@ -497,12 +483,12 @@ TEST(Sentence, NoSentenceWithoutDriverDevmode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        JobDevmode job;
-        job.Set(dm::kSize, c.size);
-        job.Set(dm::kDriverExtra, c.driverExtra);
+        DriverDevmode job = DefaultJob();
+        job.dm.dmSize = c.size;
+        job.dm.dmDriverExtra = c.driverExtra;
         std::string buffer(16, '\x7f');
-        EXPECT_EQ(xRtlMPMsentence(nullptr, 0, job.get()), 0);
-        EXPECT_EQ(xRtlMPMsentence(buffer.data(), 16, job.get()), 0);
+        EXPECT_EQ(xRtlMPMsentence(nullptr, 0, &job.dm), 0);
+        EXPECT_EQ(xRtlMPMsentence(buffer.data(), 16, &job.dm), 0);
         EXPECT_EQ(buffer, std::string(16, '\x7f'));
     }
     EXPECT_EQ(xRtlMPMsentence(nullptr, 0, nullptr), 0);
