@@ -106,17 +106,17 @@ struct Pixel {
 
 // Converts source pixel `x`, smooths every plane against its carry and updates the carry.
 template <int Planes>
-void Fetch(BandState& b, int32_t x, Pixel (&pixel)[Planes]) {
+void Fetch(const RowSource& src, uint16_t* carries, int32_t x, Pixel (&pixel)[Planes]) {
     int32_t amounts[Planes];
     if constexpr (Planes == 1) {
-        amounts[0] = GrayAt(b, x);
+        amounts[0] = src.Gray(x);
     } else {
-        const InkAmounts inks = ColourAt(b, x);
+        const InkAmounts inks = src.Colour(x);
         for (int p = 0; p < Planes; ++p) {
             amounts[p] = inks.ink[p];
         }
     }
-    uint16_t* carry = b.carry + int64_t{x} * Planes;
+    uint16_t* carry = carries + int64_t{x} * Planes;
     for (int p = 0; p < Planes; ++p) {
         Pixel& px = pixel[p];
         px.suppressed = amounts[p] == 0;
@@ -137,6 +137,12 @@ void DiffusionRow(BandState& b) {
         write[p] = leftToRight ? rows.second : rows.first;
         level[p] = LevelOf(b, p);
     }
+    const RowSource src(b);
+    uint16_t* const carries = b.carry;
+    uint32_t* words[Planes];
+    for (int p = 0; p < Planes; ++p) {
+        words[p] = b.words[p];
+    }
     Pixel pixel[Planes] = {};
     int32_t fetched = -1;
     const int32_t width = b.dots;
@@ -145,7 +151,7 @@ void DiffusionRow(BandState& b) {
         const int32_t x = leftToRight ? i : width - 1 - i;
         if (step.pixel != fetched) {
             fetched = step.pixel;
-            Fetch<Planes>(b, fetched, pixel);
+            Fetch<Planes>(src, carries, fetched, pixel);
         }
         const int32_t column = b.columnOffset + x;
         const uint32_t bit = 0x80000000u >> (column & 31);
@@ -154,7 +160,7 @@ void DiffusionRow(BandState& b) {
         for (int p = 0; p < Planes; ++p) {
             if (Diffuse(pixel[p].amount, level[p], read[p], write[p], x + 2, ahead, down) &&
                 !pixel[p].suppressed) {
-                b.words[p][column >> 5] |= bit;
+                words[p][column >> 5] |= bit;
             }
         }
         if (leftToRight) {

@@ -59,20 +59,29 @@ struct SourceStep {
     }
 };
 
-// The ink amounts of source pixel `x` of the current row; pixels outside the segment are white.
-inline InkAmounts ColourAt(const BandState& b, int32_t x) {
-    if (b.source[0] == nullptr || x >= b.sourceWidth) {
-        return {};
-    }
-    return SeparateColour(b.separation, b.source[0][x], b.source[1][x], b.source[2][x]);
-}
+// The current row's source pixels with what converts them, held in locals by the kernels so
+// that nothing is reloaded per pixel. Pixels outside the segment are white.
+struct RowSource {
+    const uint8_t* first; // red, or gray
+    const uint8_t* green;
+    const uint8_t* blue;
+    int32_t width; // 0 for a row without pixels
+    Separation separation;
+    const TransferTables* tables;
 
-inline int32_t GrayAt(const BandState& b, int32_t x) {
-    if (b.source[0] == nullptr || x >= b.sourceWidth) {
-        return 0;
+    explicit RowSource(const BandState& b)
+        : first(b.source[0]), green(b.source[1]), blue(b.source[2]),
+          width(b.source[0] != nullptr ? b.sourceWidth : 0), separation(b.separation),
+          tables(b.tables) {}
+
+    InkAmounts Colour(int32_t x) const {
+        if (x >= width) {
+            return {};
+        }
+        return SeparateColour(separation, first[x], green[x], blue[x]);
     }
-    return SeparateGray(*b.tables, b.source[0][x]);
-}
+    int32_t Gray(int32_t x) const { return x < width ? SeparateGray(*tables, first[x]) : 0; }
+};
 
 // Kernels, one per method and input.
 void OrderedColour(BandState& band);

@@ -3,35 +3,9 @@
 
 #include "kernel.h"
 
+#include <algorithm>
+
 namespace tzengine {
-
-// Accumulates dots MSB-first into host-order words of the packed rows.
-struct BitWriter {
-    uint32_t* words;
-    uint32_t word;
-    int filled;
-    int32_t index;
-
-    void Start(uint32_t* row, int32_t firstColumn) {
-        words = row;
-        word = 0;
-        filled = firstColumn & 31;
-        index = firstColumn >> 5;
-    }
-    void Put(uint32_t bit) {
-        word = (word << 1) | bit;
-        if (++filled == 32) {
-            words[index++] |= word;
-            word = 0;
-            filled = 0;
-        }
-    }
-    void Finish() {
-        if (filled > 0) {
-            words[index] |= word << (32 - filled);
-        }
-    }
-};
 
 template <int Planes>
 void ThresholdRow(BandState& b) {
@@ -40,35 +14,47 @@ void ThresholdRow(BandState& b) {
     for (int column = 0; column < b.side; ++column) {
         rowThresholds[column] = b.thresholds[column * b.side + b.rowCounter];
     }
-    BitWriter out[Planes];
+    uint32_t* words[Planes];
     for (int p = 0; p < Planes; ++p) {
-        out[p].Start(b.words[p], b.columnOffset);
+        words[p] = b.words[p];
     }
+    const RowSource src(b);
     SourceStep step = SourceStep::At(0, b.scaleX);
     int32_t converted = -1;
     int32_t amount[Planes] = {};
     int column = 0;
-    for (int32_t k = 0; k < b.dots; ++k) {
-        if (step.pixel != converted) {
-            converted = step.pixel;
-            if constexpr (Planes == 1) {
-                amount[0] = GrayAt(b, converted);
-            } else {
-                const InkAmounts inks = ColourAt(b, converted);
-                for (int p = 0; p < Planes; ++p) {
-                    amount[p] = inks.ink[p];
+    int32_t k = 0;
+    int32_t word = b.columnOffset >> 5;
+    int bit = b.columnOffset & 31;
+    // 32 dots per word; the first word may already hold the dots of an earlier column.
+    while (k < b.dots) {
+        const int n = static_cast<int>(std::min<int32_t>(32 - bit, b.dots - k));
+        uint32_t bits[Planes] = {};
+        for (int i = 0; i < n; ++i) {
+            if (step.pixel != converted) {
+                converted = step.pixel;
+                if constexpr (Planes == 1) {
+                    amount[0] = src.Gray(converted);
+                } else {
+                    const InkAmounts inks = src.Colour(converted);
+                    for (int p = 0; p < Planes; ++p) {
+                        amount[p] = inks.ink[p];
+                    }
                 }
             }
+            const int32_t t = rowThresholds[column];
+            for (int p = 0; p < Planes; ++p) {
+                bits[p] = (bits[p] << 1) | (t < amount[p] ? 1u : 0u);
+            }
+            column = (column + 1) & mask;
+            step.Forward();
         }
-        const int32_t t = rowThresholds[column];
         for (int p = 0; p < Planes; ++p) {
-            out[p].Put(t < amount[p] ? 1u : 0u);
+            words[p][word] |= bits[p] << (32 - bit - n);
         }
-        column = (column + 1) & mask;
-        step.Forward();
-    }
-    for (int p = 0; p < Planes; ++p) {
-        out[p].Finish();
+        k += n;
+        ++word;
+        bit = 0;
     }
 }
 

@@ -332,3 +332,46 @@ TEST(HalftoneWorkSize, SumsTheRegions) {
 }
 
 } // namespace
+
+namespace {
+
+// Literal recursion of the ordered matrix: B_1 = 0, B_n = 4 B_(n/2) + P2 of the halves.
+int Bayer(int n, int i, int j) {
+    static const int base[2][2] = {{0, 3}, {2, 1}};
+    if (n == 1) {
+        return 0;
+    }
+    const int h = n / 2;
+    return 4 * Bayer(h, i % h, j % h) + base[i / h][j / h];
+}
+
+TEST(RenderBand, TinyColourPageHasTheThresholdDots) {
+    const int width = 40, height = 6;
+    const auto pixels = PhotoLike(width, height, 3, 11);
+    for (int method : {kOrdered, kMatrix}) {
+        SCOPED_TRACE(method);
+        Page page(method, true, 2);
+        UseMatrix(page);
+        page.Fill(width, height, pixels);
+        const Decoded d = Render(page);
+        ASSERT_EQ(d.rows.size(), static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Linear tables without black generation: ink 16 x (255 - channel), no black.
+                const uint8_t* px = &pixels[static_cast<size_t>((y * width + x) * 3)];
+                const int t =
+                    method == kOrdered
+                        ? (Bayer(64, x % 64, y % 64) * 4079 + 2047) / 4095
+                        : std::min<int>(StochasticArray()[(x % 128) * 128 + y % 128], 254) * 16;
+                EXPECT_FALSE(Dot(d.rows[static_cast<size_t>(y)][0], x));
+                for (int p = 1; p < 4; ++p) {
+                    SCOPED_TRACE("dot " + std::to_string(x) + "," + std::to_string(y));
+                    EXPECT_EQ(Dot(d.rows[static_cast<size_t>(y)][static_cast<size_t>(p)], x),
+                              t < 16 * (255 - px[p - 1]));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
