@@ -1,0 +1,7 @@
+#include <tzplatform/control.h>
+
+extern "C" void TzControlReset(void) {
+    TzControlResetAllocationFailures();
+    TzControlSetAnsiCodePage(1252);
+    TzControlRegistryClear();
+}
