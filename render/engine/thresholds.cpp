@@ -1,0 +1,13 @@
+#include "thresholds.h"
+
+namespace tzengine {
+
+const uint8_t kStochasticThresholds[kStochasticSide * kStochasticSide] = {
+#include "halftone/stochastic128.inc"
+};
+
+const uint8_t kOrderedThresholds[kOrderedSide * kOrderedSide] = {
+#include "halftone/ordered16.inc"
+};
+
+} // namespace tzengine

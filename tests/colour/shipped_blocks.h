@@ -1,0 +1,13 @@
+// The colour table blocks as shipped: from the built data module's resources on Windows,
+// from the committed block files natively.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace colourtest {
+
+// The block's bytes, or nothing when the data module holds no such block.
+std::vector<uint8_t> LoadShippedBlock(uint32_t id);
+
+} // namespace colourtest
