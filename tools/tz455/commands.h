@@ -13,4 +13,6 @@ struct Command {
     CommandMain run;
 };
 
+int Tables(int argc, char** argv);  // cmd_tables.cpp
+
 }  // namespace tz455

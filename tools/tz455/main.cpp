@@ -12,6 +12,7 @@ int Help(int, char**);
 
 constexpr Command kCommands[] = {
     {"help", "show this text", Help},
+    {"tables", "list the tables of a data module", Tables},
 };
 
 void PrintUsage(std::FILE* out) {
