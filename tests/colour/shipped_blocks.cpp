@@ -1,20 +1,11 @@
 #include "shipped_blocks.h"
 
-#include "colourblock.h"
-
-#ifdef _WIN32
 #include <windows.h>
 
+#include "colourblock.h"
 #include "modules.h"
-#else
-#include <fstream>
-#include <iterator>
-#include <string>
-#endif
 
 namespace colourtest {
-
-#ifdef _WIN32
 
 std::vector<uint8_t> LoadShippedBlock(uint32_t id) {
     static const HMODULE module = LoadLibraryW(tztest::ModulePath("TZ455DAT").c_str());
@@ -31,16 +22,5 @@ std::vector<uint8_t> LoadShippedBlock(uint32_t id) {
     }
     return std::vector<uint8_t>(bytes, bytes + SizeofResource(module, found));
 }
-
-#else
-
-std::vector<uint8_t> LoadShippedBlock(uint32_t id) {
-    std::ifstream in(std::string(TZ_COLOUR_BLOCK_DIR) + "/" + std::to_string(id) + ".bin",
-                     std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
-}
-
-#endif
 
 } // namespace colourtest

@@ -1,5 +1,4 @@
-// The colour table blocks as shipped: from the built data module's resources on Windows,
-// from the committed block files natively.
+// The colour table blocks as shipped: the built data module's type-258 resources.
 #pragma once
 
 #include <cstdint>
