@@ -1,0 +1,12 @@
+// Windows lane only: mingw-w64's <winddi.h> includes this DirectDraw header, which Debian
+// does not ship. The driver interface names these DirectDraw records only through pointers in
+// declarations the render module never calls, so opaque declarations are enough.
+#pragma once
+
+typedef struct _DD_SURFACE_LOCAL DD_SURFACE_LOCAL, *PDD_SURFACE_LOCAL;
+typedef struct _DD_DIRECTDRAW_GLOBAL DD_DIRECTDRAW_GLOBAL, *PDD_DIRECTDRAW_GLOBAL;
+typedef struct _DD_CALLBACKS DD_CALLBACKS, *PDD_CALLBACKS;
+typedef struct _DD_HALINFO DD_HALINFO, *PDD_HALINFO;
+typedef struct _DD_PALETTECALLBACKS DD_PALETTECALLBACKS, *PDD_PALETTECALLBACKS;
+typedef struct _DD_SURFACECALLBACKS DD_SURFACECALLBACKS, *PDD_SURFACECALLBACKS;
+typedef struct _VIDEOMEMORY VIDEOMEMORY, *LPVIDEOMEMORY;

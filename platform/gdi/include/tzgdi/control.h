@@ -1,0 +1,40 @@
+// The host's side of the engine services: the device contexts a host (playing GDI) creates,
+// the job abort it signals, and what it and the tests can see of the objects a driver made.
+// Plain C calls, so the Windows lane's host DLL exports them as they are.
+#pragma once
+
+#include <windows.h>
+#include <winddi.h>
+
+extern "C" {
+
+// The engine side of one device context (GDI's HDEV).
+HDEV WINAPI TzGdiCreateDevice(void);
+VOID WINAPI TzGdiDeleteDevice(HDEV device);
+
+// The driver's instance behind the device: surfaces associated with the device hand it to the
+// driver as their dhpdev.
+BOOL WINAPI TzGdiSetDeviceInstance(HDEV device, DHPDEV instance);
+
+// The job of the device was cancelled: EngCheckAbort reports it from now on.
+BOOL WINAPI TzGdiAbortDevice(HDEV device);
+
+// Palettes and surfaces a driver created and has not deleted.
+ULONG WINAPI TzGdiLiveObjects(void);
+
+// A palette's mode and entries (up to capacity of them); FALSE for an unknown handle.
+BOOL WINAPI TzGdiPaletteColours(HPALETTE palette, ULONG* mode, ULONG* count, ULONG* colours,
+                                ULONG capacity);
+
+struct TzGdiSurface {
+    DHSURF dhsurf;
+    HDEV device; // null until associated
+    FLONG hooks;
+    ULONG format;
+    SIZEL size;
+    ULONG type; // STYPE_*
+};
+
+// What is known of a surface; FALSE for an unknown handle.
+BOOL WINAPI TzGdiSurfaceInfo(HSURF surface, TzGdiSurface* info);
+}

@@ -1,0 +1,66 @@
+#include "objects.h"
+
+#include <mutex>
+#include <unordered_set>
+
+namespace tzgdi {
+
+namespace {
+
+// Drivers may run on several threads for different device contexts.
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unordered_set<const void*>& Registry() {
+    static std::unordered_set<const void*> registry;
+    return registry;
+}
+
+Object* FindLocked(const void* handle, Kind kind) {
+    if (handle == nullptr || Registry().count(handle) == 0) {
+        return nullptr;
+    }
+    auto* object = static_cast<Object*>(const_cast<void*>(handle));
+    return object->kind == kind ? object : nullptr;
+}
+
+} // namespace
+
+void* Register(Object* object) {
+    std::lock_guard<std::mutex> guard(Lock());
+    Registry().insert(object);
+    return object;
+}
+
+Object* Find(const void* handle, Kind kind) {
+    std::lock_guard<std::mutex> guard(Lock());
+    return FindLocked(handle, kind);
+}
+
+bool Delete(const void* handle, Kind kind) {
+    Object* object = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        object = FindLocked(handle, kind);
+        if (object == nullptr) {
+            return false;
+        }
+        Registry().erase(handle);
+    }
+    delete object;
+    return true;
+}
+
+ULONG LiveDriverObjects() {
+    std::lock_guard<std::mutex> guard(Lock());
+    ULONG count = 0;
+    for (const void* handle : Registry()) {
+        const Kind kind = static_cast<const Object*>(handle)->kind;
+        count += kind == Kind::Palette || kind == Kind::Surface ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace tzgdi

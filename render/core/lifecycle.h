@@ -1,0 +1,17 @@
+// Pieces of the document and page lifecycle that tests reach directly.
+#pragma once
+
+#include "devdata.h"
+
+namespace tzrender {
+
+// The document name begins with "dovivadi21" (letters in any case, digits exactly).
+bool IsSpecialDocument(const WCHAR* name);
+
+// The name in the ANSI code page, at most 255 bytes and always terminated.
+void StoreDocumentName(DevData* dev, WCHAR* name);
+
+// Origin and far corner of the next vector page on the (possibly joined) plot.
+void PlaceVectorPage(DevData* dev);
+
+} // namespace tzrender

@@ -1,0 +1,38 @@
+#include "attributes.h"
+
+namespace tzrender {
+
+namespace {
+
+constexpr LONG kUnknown = -1;
+constexpr DWORD kNoColour = 0xF0000000; // never equals a real colour
+constexpr LONG kNoLineType = 10020;     // never equals a real dash count
+
+} // namespace
+
+void ResetLineCaches(DevData* dev) {
+    PenAttributes& pen = dev->pen;
+    pen.lineEnd = kUnknown;
+    pen.lineJoin = kUnknown;
+    pen.miterLimit = kUnknown;
+    for (LONG& edge : pen.clipWindow) {
+        edge = kUnknown;
+    }
+}
+
+void ResetPenAttributes(DevData* dev) {
+    PenAttributes& pen = dev->pen;
+    pen.merge = kUnknown;
+    for (DWORD& colour : pen.penColours) {
+        colour = kNoColour;
+    }
+    pen.selectedPen = kUnknown;
+    pen.width = kUnknown;
+    pen.dashCount = kNoLineType;
+    for (LONG& dash : pen.dashes) {
+        dash = 0;
+    }
+    ResetLineCaches(dev);
+}
+
+} // namespace tzrender
