@@ -39,8 +39,8 @@ TZ_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
 }
 
 // The driver runs in user mode; the answer is one DWORD.
-extern "C" BOOL APIENTRY DrvQueryDriverInfo(DWORD dwMode, PVOID pBuffer, DWORD cbBuf,
-                                            PDWORD pcbNeeded) {
+TZ_EXPORT BOOL APIENTRY DrvQueryDriverInfo(DWORD dwMode, PVOID pBuffer, DWORD cbBuf,
+                                           PDWORD pcbNeeded) {
     if (dwMode != DRVQUERY_USERMODE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -56,7 +56,7 @@ extern "C" BOOL APIENTRY DrvQueryDriverInfo(DWORD dwMode, PVOID pBuffer, DWORD c
     return FALSE;
 }
 
-extern "C" BOOL APIENTRY DrvEnableDriver(ULONG iEngineVersion, ULONG cj, DRVENABLEDATA* pded) {
+TZ_EXPORT BOOL APIENTRY DrvEnableDriver(ULONG iEngineVersion, ULONG cj, DRVENABLEDATA* pded) {
     if (iEngineVersion < kEngineVersion || cj < sizeof(DRVENABLEDATA) || pded == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -69,6 +69,6 @@ extern "C" BOOL APIENTRY DrvEnableDriver(ULONG iEngineVersion, ULONG cj, DRVENAB
     return TRUE;
 }
 
-extern "C" VOID APIENTRY DrvDisableDriver(VOID) {
+TZ_EXPORT VOID APIENTRY DrvDisableDriver(VOID) {
     tzrender::DeleteDriverLock();
 }

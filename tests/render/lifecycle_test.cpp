@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using namespace tzrender;
 using tzrendertest::DevFixture;
 using tzrendertest::VectorSetup;
@@ -74,8 +76,8 @@ TEST_F(LifecycleTest, TwoAutoConnectedVectorPages) {
 }
 
 TEST_F(LifecycleTest, AFailedWriteEndsTheOutputButNotTheLifecycle) {
-    ASSERT_TRUE(tzspool::SetWriteFaults(name_, {.failing_call = 2}));
     SURFOBJ* so = Enable();
+    ASSERT_TRUE(tzspool::SetWriteFaults(name_, {.failing_call = 2}));
     ASSERT_TRUE(StartDoc(so, u"Plan"));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(DrvStartPage(so));
@@ -133,7 +135,6 @@ TEST_F(LifecycleTest, DocumentWithoutNameKeepsThePreviousName) {
     ASSERT_TRUE(StartDoc(so, u"Elevation"));
     ASSERT_TRUE(StartDoc(so, u"Plan")); // a shorter name replaces a longer one whole
     ASSERT_TRUE(DrvEndDoc(so, 0));
-    ASSERT_TRUE(tzspool::ClearJobs(name_));
     ASSERT_TRUE(StartDoc(so, nullptr));
     ASSERT_TRUE(DrvStartPage(so));
     EXPECT_EQ(Written().substr(kSentence.size(), kTitle.size()), kTitle);

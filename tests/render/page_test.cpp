@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using namespace tzrender;
 using tzrendertest::DevFixture;
 using tzrendertest::VectorSetup;
@@ -100,13 +102,13 @@ TEST_F(PageTest, PageEndOfAJoinedPlotIsAJointAtTheOverlap) {
         setup.outputMethod = 0x80008100;
         setup.pageKind = c.pageKind;
         DevData* dev = Open(setup);
+        const size_t earlier = Spooled().size();
         dev->jobFlags |= kPageHeaderWritten;
         dev->writer.vectorOutput = 1;
         dev->writer.lastAction = kPenDraw;
         WritePageEnd(dev);
-        EXPECT_EQ(Spooled(), c.joint + ";\x1b%1A\x1b%0B"s);
+        EXPECT_EQ(Spooled().substr(earlier), c.joint + ";\x1b%1A\x1b%0B"s);
         Destroy();
-        ASSERT_TRUE(tzspool::ClearJobs(name_));
     }
 }
 

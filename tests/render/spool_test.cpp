@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using namespace tzrender;
 using tzrendertest::DevFixture;
 
@@ -48,17 +50,17 @@ TEST_F(SpoolTest, FlushesExactlyWhenTheBufferFills) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(tzspool::ClearJobs(name_));
         dev->spool.fill = 0;
+        const size_t earlier = Spooled().size();
         std::string bytes;
         for (size_t i = 0; i < c.before + c.bytes; ++i) {
             bytes.push_back(static_cast<char>('a' + i % 26));
         }
         Write(bytes.substr(0, c.before));
         Write(bytes.substr(c.before));
-        EXPECT_EQ(Spooled(), bytes.substr(0, c.spooled));
+        EXPECT_EQ(Spooled().substr(earlier), bytes.substr(0, c.spooled));
         EXPECT_EQ(dev->spool.fill, c.fill);
-        EXPECT_EQ(Written(), bytes);
+        EXPECT_EQ(Written().substr(earlier), bytes);
     }
 }
 

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using namespace tzrender;
 using tzrendertest::DevFixture;
 
