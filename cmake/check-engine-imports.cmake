@@ -1,0 +1,22 @@
+# Fails when a DLL still imports an engine function (Eng*, *OBJ_*) from gdi32: the host DLL
+# must serve every one of them. Arguments: FILE, TOOL (objdump).
+execute_process(COMMAND ${TOOL} -p ${FILE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${TOOL} -p ${FILE} failed")
+endif()
+string(TOLOWER "${dump}" lower)
+string(FIND "${lower}" "dll name: gdi32.dll" start)
+if(start EQUAL -1)
+    return()
+endif()
+string(SUBSTRING "${dump}" ${start} -1 section)
+# The section ends at the first empty line after its table.
+string(FIND "${section}" "\n\n" end)
+if(NOT end EQUAL -1)
+    string(SUBSTRING "${section}" 0 ${end} section)
+endif()
+string(REGEX MATCHALL "[ \t](Eng[A-Za-z0-9_]+|[A-Z]+OBJ_[A-Za-z0-9_]+)" engine "${section}")
+if(engine)
+    string(STRIP "${engine}" engine)
+    message(FATAL_ERROR "${FILE} imports engine functions from gdi32:${engine}")
+endif()
