@@ -67,8 +67,9 @@ int SpoolFlush(DevData* dev) {
     return 1;
 }
 
-int SpoolWriteFromEngine(void* owner, DWORD length, const void* bytes, void*) {
-    auto* dev = static_cast<DevData*>(owner);
+int SpoolWriteFromEngine(tzengine::HalftoneContext* context, uint32_t length, const uint8_t* bytes,
+                         void*) {
+    auto* dev = static_cast<DevData*>(context->Owner);
     SpoolWrite(dev, bytes, length);
     return (dev->jobFlags & kWriteFailed) != 0 ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // signal (the write-failed flag).
 #pragma once
 
+#include "context.h"
 #include "devdata.h"
 
 namespace tzrender {
@@ -18,9 +19,10 @@ int SpoolWrite(DevData* dev, const void* bytes, DWORD length);
 // WritePrinter sets the write-failed flag. Returns 1.
 int SpoolFlush(DevData* dev);
 
-// The halftone engine's output hook: `owner` is the device instance. Returns 1 once a write has
-// failed, so the engine stops rendering, else 0.
-int SpoolWriteFromEngine(void* owner, DWORD length, const void* bytes, void* unused);
+// The halftone engine's output hook; the context's owner is the device instance. Returns 1 once
+// a write has failed, so the engine stops rendering, else 0.
+int SpoolWriteFromEngine(tzengine::HalftoneContext* context, uint32_t length, const uint8_t* bytes,
+                         void* unused);
 
 // Returns the buffer to the block list.
 void SpoolFree(DevData* dev);

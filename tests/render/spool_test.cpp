@@ -75,12 +75,15 @@ TEST_F(SpoolTest, DropsOutputWhileNoJobIsOpen) {
 
 TEST_F(SpoolTest, AFailedWriteDropsTheRestOfTheJob) {
     Faults({.failing_call = 2});
+    tzengine::HalftoneContext engine = {};
+    engine.Owner = dev;
+    const auto bytes = [](const char* text) { return reinterpret_cast<const uint8_t*>(text); };
     Write("12345678"); // first flush: accepted
-    EXPECT_EQ(SpoolWriteFromEngine(dev, 3, "abc", nullptr), 0);
+    EXPECT_EQ(SpoolWriteFromEngine(&engine, 3, bytes("abc"), nullptr), 0);
     Write("45678"); // second flush: refused
     EXPECT_NE(dev->jobFlags & kWriteFailed, 0u);
     EXPECT_EQ(dev->spool.fill, 0u);
-    EXPECT_EQ(SpoolWriteFromEngine(dev, 3, "xyz", nullptr), 1);
+    EXPECT_EQ(SpoolWriteFromEngine(&engine, 3, bytes("xyz"), nullptr), 1);
     Write("later output");
     SpoolFlush(dev);
     EXPECT_EQ(Written(), "12345678");
