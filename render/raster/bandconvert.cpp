@@ -1,0 +1,233 @@
+#include "bandconvert.h"
+
+#include "bandsaturation.h"
+#include "bandwalk.h"
+
+namespace tzraster {
+namespace {
+
+constexpr uint8_t kInk = 255;
+
+struct RgbPixel {
+    static constexpr int kPlanes = 3;
+    void Put(const uint8_t* p, uint8_t* const* rows, int32_t c) const {
+        rows[0][c] = p[0];
+        rows[1][c] = p[1];
+        rows[2][c] = p[2];
+    }
+};
+
+struct IndexedPixel {
+    static constexpr int kPlanes = 3;
+    const uint8_t* const* tables;
+    void Put(const uint8_t* p, uint8_t* const* rows, int32_t c) const {
+        rows[0][c] = tables[0][p[0]];
+        rows[1][c] = tables[1][p[0]];
+        rows[2][c] = tables[2][p[0]];
+    }
+};
+
+struct ThresholdPixel {
+    static constexpr int kPlanes = 1;
+    uint8_t threshold;
+    void Put(const uint8_t* p, uint8_t* const* rows, int32_t c) const {
+        rows[0][c] = p[0] < threshold ? kInk : 0;
+    }
+};
+
+struct GreyPixel {
+    static constexpr int kPlanes = 1;
+    void Put(const uint8_t* p, uint8_t* const* rows, int32_t c) const {
+        rows[0][c] = static_cast<uint8_t>(kInk - p[0]);
+    }
+};
+
+// A band checked against the job, ready to be walked.
+struct BandPlan {
+    ScanBox box;
+    BandWalk walk;
+    int32_t pixelBytes;
+};
+
+enum class Check { Fail, Empty, Ready };
+
+bool Inside(int32_t first, int32_t end, int32_t limit) {
+    return first >= 0 && end <= limit;
+}
+
+Check PlanBand(const BandJob& job, const BandBitmap& band, const BandRect& rect, int planeCount,
+               BandPlan& plan) {
+    plan.pixelBytes = BandPixelBytes(band.format);
+    if (plan.pixelBytes == 0 ||
+        !MapToScanOrder(job.pageKind, job.pageWidth, job.pageHeight, rect, plan.box)) {
+        return Check::Fail;
+    }
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        return Check::Empty;
+    }
+    const int32_t columns = rect.right - rect.left;
+    const int32_t lines = rect.bottom - rect.top;
+    if (!Inside(rect.left, rect.right, job.pageWidth) ||
+        !Inside(rect.top, rect.bottom, job.pageHeight) || band.scan0 == nullptr ||
+        columns > band.width || lines > band.height) {
+        return Check::Fail;
+    }
+    for (int p = 0; p < planeCount; ++p) {
+        if (job.planes[p] == nullptr) {
+            return Check::Fail;
+        }
+    }
+    if (job.engine == nullptr || job.render == nullptr || job.planeRows <= 0 ||
+        job.planeStride < plan.box.endColumn - plan.box.firstColumn) {
+        return Check::Fail;
+    }
+    return PlanWalk(job.pageKind, job.mirrored, band, plan.pixelBytes, columns, lines, plan.walk)
+               ? Check::Ready
+               : Check::Fail;
+}
+
+// Plane rows [first, first + count) of the band into the plane buffers' rows 0 .. count - 1.
+template <typename Pixel>
+void ConvertChunk(const BandJob& job, const BandWalk& walk, int32_t first, int32_t count,
+                  const Pixel& pixel) {
+    const uint8_t* line = walk.start + ptrdiff_t{first} * walk.rowStep;
+    uint8_t* rows[Pixel::kPlanes];
+    uint8_t* next[Pixel::kPlanes];
+    const ptrdiff_t stride = job.planeStride;
+    int32_t r = 0;
+    if (RotatedKind(job.pageKind)) {
+        // Two source columns per pass down the scan lines.
+        for (; r + 1 < count; r += 2, line += 2 * walk.rowStep) {
+            for (int p = 0; p < Pixel::kPlanes; ++p) {
+                rows[p] = job.planes[p] + r * stride;
+                next[p] = rows[p] + stride;
+            }
+            const uint8_t* src = line;
+            for (int32_t c = 0; c < walk.columns; ++c, src += walk.pixelStep) {
+                pixel.Put(src, rows, c);
+                pixel.Put(src + walk.rowStep, next, c);
+            }
+        }
+    }
+    for (; r < count; ++r, line += walk.rowStep) {
+        for (int p = 0; p < Pixel::kPlanes; ++p) {
+            rows[p] = job.planes[p] + r * stride;
+        }
+        const uint8_t* src = line;
+        for (int32_t c = 0; c < walk.columns; ++c, src += walk.pixelStep) {
+            pixel.Put(src, rows, c);
+        }
+    }
+}
+
+void HandPlanes(const BandJob& job, int planeCount) {
+    tzengine::HalftoneContext& engine = *job.engine;
+    engine.RowStride = job.planeStride;
+    if (planeCount == 1) {
+        engine.GrayPlane = job.planes[0];
+        return;
+    }
+    engine.RedPlane = job.planes[0];
+    engine.GreenPlane = job.planes[1];
+    engine.BluePlane = job.planes[2];
+}
+
+template <typename Pixel>
+int SendBand(const BandJob& job, const BandPlan& plan, const Pixel& pixel) {
+    HandPlanes(job, Pixel::kPlanes);
+    const int32_t firstRow = plan.box.firstRow + job.feedOrigin;
+    const int32_t rows = plan.walk.rows;
+    for (int32_t done = 0; done < rows;) {
+        const int32_t count = rows - done < job.planeRows ? rows - done : job.planeRows;
+        ConvertChunk(job, plan.walk, done, count, pixel);
+        job.engine->Segment = {firstRow + done, plan.box.firstColumn, firstRow + done + count,
+                               plan.box.endColumn};
+        if (job.render(job.engine) != 0) {
+            return 0;
+        }
+        done += count;
+    }
+    return 1;
+}
+
+// Checks the band, lets `prepare` look at it (false fails the band), then sends it.
+template <typename Pixel, typename Prepare>
+int ConvertBand(const BandJob& job, const BandBitmap& band, const BandRect& rect,
+                const Pixel& pixel, Prepare prepare) {
+    BandPlan plan;
+    switch (PlanBand(job, band, rect, Pixel::kPlanes, plan)) {
+    case Check::Fail:
+        return 0;
+    case Check::Empty:
+        return 1;
+    case Check::Ready:
+        break;
+    }
+    return prepare(plan) ? SendBand(job, plan, pixel) : 0;
+}
+
+bool AsDrawn(const BandPlan&) {
+    return true;
+}
+
+// Neutral pixels keep their value: the luminance of a grey is never quite the grey itself.
+void SaturateBand(const uint8_t* table, const BandBitmap& band, const BandRect& rect,
+                  int32_t pixelBytes) {
+    const int32_t columns = rect.right - rect.left;
+    const int32_t lines = rect.bottom - rect.top;
+    for (int32_t y = 0; y < lines; ++y) {
+        uint8_t* p = band.scan0 + ptrdiff_t{y} * band.delta;
+        for (int32_t x = 0; x < columns; ++x, p += pixelBytes) {
+            if (p[0] != p[1] || p[1] != p[2]) {
+                SaturatePixel(table, p);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int BandToEngineRGB(const BandJob& job, const BandBitmap& band, const BandRect& rect) {
+    constexpr int32_t kRgbBytes = 3;
+    return ConvertBand(job, band, rect, RgbPixel{}, [&](const BandPlan& plan) {
+        if (plan.pixelBytes < kRgbBytes) {
+            return false;
+        }
+        if (job.saturation != nullptr) {
+            SaturateBand(job.saturation, band, rect, plan.pixelBytes);
+        }
+        return true;
+    });
+}
+
+int BandToEngineIndexed(const BandJob& job, const BandBitmap& band, const BandRect& rect) {
+    for (const uint8_t* table : job.channelTable) {
+        if (table == nullptr) {
+            return 0;
+        }
+    }
+    return ConvertBand(job, band, rect, IndexedPixel{job.channelTable}, AsDrawn);
+}
+
+int BandToEngineGrey(const BandJob& job, const BandBitmap& band, const BandRect& rect) {
+    if (job.surfaceFormat == kSurfaceMonochrome) {
+        return ConvertBand(job, band, rect, ThresholdPixel{job.threshold}, AsDrawn);
+    }
+    return ConvertBand(job, band, rect, GreyPixel{}, AsDrawn);
+}
+
+BandRoutine BandRoutineFor(uint32_t surfaceFormat) {
+    switch (surfaceFormat) {
+    case kSurfaceRgb:
+        return BandToEngineRGB;
+    case kSurfaceIndexed:
+        return BandToEngineIndexed;
+    case kSurfaceMonochrome:
+    case kSurfaceGray:
+        return BandToEngineGrey;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace tzraster
