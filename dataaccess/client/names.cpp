@@ -1,1 +1,0 @@
-void tzdataaccess_placeholder() {}
