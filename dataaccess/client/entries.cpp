@@ -1,7 +1,7 @@
 // Entry points by name, one wrapper per table function, and the name fill of the records.
 #include "tzdataaccess/client.h"
 
-#include "state.h"
+#include "client/state.h"
 
 namespace tzaccess {
 namespace {

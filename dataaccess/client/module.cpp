@@ -1,7 +1,7 @@
 // Finding and loading the data module: the stored path, attach and the version check.
 #include "tzdataaccess/client.h"
 
-#include "state.h"
+#include "client/state.h"
 
 namespace tzaccess {
 namespace {

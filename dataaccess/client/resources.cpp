@@ -1,7 +1,7 @@
 // The data module's resources: colour table blocks and strings.
 #include "tzdataaccess/client.h"
 
-#include "state.h"
+#include "client/state.h"
 
 namespace tzaccess {
 
