@@ -113,16 +113,19 @@ function(tz_add_module name)
         VERBATIM)
 endfunction()
 
-# Test executable: tz_add_gtest(name SOURCES ... [LIBS ...])
-# Every test gets the paths of the three modules in TZ455DAT, TZ455GFX, TZ455UI.
+# Test executable: tz_add_gtest(name SOURCES ... [LIBS ...] [MODULES target...])
+# Every test gets the paths of the three modules in TZ455DAT, TZ455GFX, TZ455UI, and the path
+# of each further module target in a variable of the target's name.
 function(tz_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;MODULES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     tz_target_defaults(${name})
     target_link_libraries(${name} PRIVATE tztestsupport GTest::gtest_main ${ARG_LIBS})
-    set(env TZ455DAT=$<TARGET_FILE:TZ455DAT> TZ455GFX=$<TARGET_FILE:TZ455GFX>
-            TZ455UI=$<TARGET_FILE:TZ455UI>)
-    add_dependencies(${name} TZ455DAT TZ455GFX TZ455UI)
+    set(env)
+    foreach(module TZ455DAT TZ455GFX TZ455UI ${ARG_MODULES})
+        list(APPEND env ${module}=$<TARGET_FILE:${module}>)
+        add_dependencies(${name} ${module})
+    endforeach()
     if(TZ_WINDOWS)
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS windows)
