@@ -1,0 +1,140 @@
+// Attaching printers of the native spooler: their driver's data file is a data module the
+// build produced, or a variant of it made from the same sources.
+#include "client_fixture.h"
+
+#include <winspool.h>
+
+#include "tzplatform/spooler_control.h"
+#include "tzwide.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace tzaccess;
+using tzaccesstest::ClientTest;
+using tzspool::Text;
+
+class AttachTest : public ClientTest {
+protected:
+    void TearDown() override {
+        for (HANDLE printer : opened_) {
+            ClosePrinter(printer);
+        }
+        tzspool::RemoveAllPrinters();
+        ClientTest::TearDown();
+    }
+
+    // A printer whose driver's data file is `data_file`, opened.
+    HANDLE Printer(const Text& name, const Text& data_file) {
+        tzspool::DriverFiles driver{TZW("TZ-455Pro"), tztest::ModulePath("TZ455GFX"), data_file,
+                                    tztest::ModulePath("TZ455UI"), Text()};
+        EXPECT_TRUE(tzspool::AddPrinter(name, driver));
+        HANDLE printer = nullptr;
+        Text copy = name;
+        EXPECT_TRUE(OpenPrinterW(copy.data(), &printer, nullptr));
+        opened_.push_back(printer);
+        return printer;
+    }
+    HANDLE PrinterOf(const char* module) {
+        const std::string name = std::string("Plotter with ") + module;
+        return Printer(Text(name.begin(), name.end()), tztest::ModulePath(module));
+    }
+
+    // AttachAndCheck's result and last error.
+    std::pair<INT, DWORD> Check(HANDLE printer, PrinterInfoRec* info) {
+        SetLastError(0xdeadbeef);
+        const INT result = AttachAndCheck(printer, info);
+        return {result, GetLastError()};
+    }
+
+    std::vector<HANDLE> opened_;
+};
+
+TEST_F(AttachTest, AcceptsMajorVersionThreeOnly) {
+    struct Case {
+        const char* module;
+        INT result;
+        DWORD error;
+        DWORD version;
+    };
+    const Case cases[] = {
+        {"TZ455DAT", 1, 0xdeadbeef, 0x300},
+        {"TZ455DAT_V30F", 1, 0xdeadbeef, 0x30F},
+        {"TZ455DAT_V310", 0, kErrorOtherVersion, 0x310},
+        {"TZ455DAT_V400", 0, kErrorOtherVersion, 0x400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        PrinterInfoRec info{};
+        EXPECT_EQ(Check(PrinterOf(c.module), &info), std::make_pair(c.result, c.error));
+        EXPECT_EQ(info.version, c.version);
+    }
+}
+
+TEST_F(AttachTest, MissingExportFailsOnlyItsWrapper) {
+    HANDLE printer = PrinterOf("TZ455DAT_NOINFO");
+    PrinterInfoRec info{};
+    EXPECT_EQ(Check(printer, &info), std::make_pair(0, kErrorNoPrinterInfo));
+    EXPECT_EQ(PrinterInfo(&info), 0);
+    EXPECT_EQ(PrinterInfo(&info), 0) << "every time";
+    EXPECT_EQ(Resolve(0), nullptr);
+    EXPECT_EQ(MediaQuery(), 2);
+    MediaRec media{};
+    EXPECT_EQ(MediaEnum(2, &media), 1);
+    EXPECT_EQ(Text(media.name), TZW("Roll"));
+}
+
+TEST_F(AttachTest, PrintersOfTwoDriversInTurn) {
+    HANDLE shipped = PrinterOf("TZ455DAT");
+    HANDLE other = PrinterOf("TZ455DAT_V30F");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        PrinterInfoRec info{};
+        ASSERT_EQ(Attach(shipped), 1);
+        const FARPROC first = Resolve(0);
+        ASSERT_EQ(PrinterInfo(&info), 1);
+        EXPECT_EQ(info.version, 0x300u);
+
+        ASSERT_EQ(Attach(other), 1);
+        EXPECT_NE(Resolve(0), first) << "resolved again in the other module";
+        ASSERT_EQ(PrinterInfo(&info), 1);
+        EXPECT_EQ(info.version, 0x30Fu) << "the cached entry point was reset";
+    }
+}
+
+TEST_F(AttachTest, SetPathToAnotherModuleReplacesTheLoadedOne) {
+    HANDLE shipped = PrinterOf("TZ455DAT");
+    ASSERT_EQ(Attach(shipped), 1);
+    ASSERT_EQ(SetPath(nullptr, tztest::ModulePath("TZ455DAT_V30F").c_str()), 1);
+    PrinterInfoRec info{};
+    EXPECT_EQ(PrinterInfo(&info), 0) << "the old module is gone";
+    ASSERT_EQ(Load(), 1);
+    ASSERT_EQ(PrinterInfo(&info), 1);
+    EXPECT_EQ(info.version, 0x30Fu);
+}
+
+TEST_F(AttachTest, FailedLoadLeavesNoPath) {
+    HANDLE broken = Printer(TZW("Plotter with a lost data file"), TZW("/no/such/TZ455DAT.so"));
+    PrinterInfoRec info{};
+    EXPECT_EQ(Check(broken, &info), std::make_pair(0, kErrorNotAttached));
+    EXPECT_EQ(Load(), 0) << "the path went with the failed load";
+
+    ASSERT_EQ(Attach(PrinterOf("TZ455DAT")), 1) << "the next attach reads the driver again";
+    EXPECT_EQ(MediaQuery(), 2);
+}
+
+TEST_F(AttachTest, UnreadablePrintersFail) {
+    EXPECT_EQ(Attach(nullptr), 0);
+    PrinterInfoRec info{};
+    EXPECT_EQ(Check(nullptr, &info), std::make_pair(0, kErrorNotAttached));
+
+    HANDLE printer = PrinterOf("TZ455DAT");
+    ASSERT_TRUE(ClosePrinter(printer));
+    opened_.clear();
+    EXPECT_EQ(Check(printer, &info), std::make_pair(0, kErrorNotAttached)) << "a closed handle";
+}
+
+} // namespace
