@@ -13,7 +13,12 @@
 namespace tz455dat {
 
 // Printer information.
+// Test builds of the module from these sources may report another version.
+#ifdef TZ455DAT_VERSION
+constexpr DWORD kVersion = TZ455DAT_VERSION;
+#else
 constexpr DWORD kVersion = 0x300;
+#endif
 constexpr DWORD kCapabilities = 0xC4000000u;
 constexpr SHORT kMaxCopies = 99;
 constexpr LONG kMaxPaperWidth = 10800;

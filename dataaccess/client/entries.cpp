@@ -206,11 +206,11 @@ INT CCRmSearch(DWORD id, CCRmRec* record) {
     return CallNamed<PFN_xRtlCCRmSearch>(kCCRmSearch, id, record);
 }
 
-INT LookUpTblSearch(const void* devmode, WORD device_resolution, LutRef* ref) {
+INT LookUpTblSearch(const DEVMODEW* devmode, WORD device_resolution, LutRef* ref) {
     return Call<PFN_xRtlLookUpTblSearch>(kLookUpTblSearch, devmode, device_resolution, ref);
 }
 
-INT MpmSentence(CHAR* buffer, INT capacity, const void* devmode) {
+INT MpmSentence(CHAR* buffer, INT capacity, const DEVMODEW* devmode) {
     return Call<PFN_xRtlMPMsentence>(kMpmSentence, buffer, capacity, devmode);
 }
 

@@ -151,10 +151,16 @@ TEST_F(ClientTest, PaperBecomesAFormRecord) {
 
 TEST_F(ClientTest, ReadsColourBlocksAndStrings) {
     LoadModule();
+    HMODULE data = LoadLibraryW(tztest::ModulePath("TZ455DAT").c_str());
+    ASSERT_NE(data, nullptr);
+    HRSRC found = FindResourceW(data, MAKEINTRESOURCEW(3328), MAKEINTRESOURCEW(258));
+    ASSERT_NE(found, nullptr);
     DWORD size = 0;
     const void* block = ColourBlock(3328, &size);
-    EXPECT_NE(block, nullptr);
-    EXPECT_EQ(size, 2216u);
+    EXPECT_EQ(block, LockResource(LoadResource(data, found)));
+    EXPECT_EQ(size, SizeofResource(data, found));
+    EXPECT_GT(size, 0u);
+    FreeLibrary(data);
     EXPECT_EQ(ColourBlock(3327, &size), nullptr);
     EXPECT_EQ(size, 0u);
 

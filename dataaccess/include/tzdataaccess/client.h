@@ -68,8 +68,8 @@ INT PaperEnum(LONG row, FormRec* form);
 INT CCRmQuery();
 INT CCRmEnum(LONG row, CCRmRec* record);
 INT CCRmSearch(DWORD id, CCRmRec* record);
-INT LookUpTblSearch(const void* devmode, WORD device_resolution, LutRef* ref);
-INT MpmSentence(CHAR* buffer, INT capacity, const void* devmode);
+INT LookUpTblSearch(const DEVMODEW* devmode, WORD device_resolution, LutRef* ref);
+INT MpmSentence(CHAR* buffer, INT capacity, const DEVMODEW* devmode);
 
 // A colour table block of the loaded data module (resource type 258): its address, valid
 // while the data module stays loaded, and its size in *size; null and 0 when there is none.
