@@ -1,15 +1,26 @@
 #include <windows.h>
 
+#include "tzdataaccess/client.h"
 #include "tzexport.h"
 
 namespace {
 HINSTANCE g_module;
 }
 
-// The module handle keys this module's string table, which names the data module's entries.
+// The module handle keys this module's string table, which names the data module's entries;
+// the data-module client's lock lives from process attach to detach.
 TZ_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
         g_module = module;
+        tzaccess::Start(module);
+        DisableThreadLibraryCalls(module);
+        break;
+    case DLL_PROCESS_DETACH:
+        tzaccess::Stop();
+        break;
+    default:
+        break;
     }
     return TRUE;
 }
