@@ -44,7 +44,7 @@ protected:
         devmode.dmPaperSize = code;
         devmode.dmPaperWidth = width;
         devmode.dmPaperLength = length;
-        for (int i = 0; name != nullptr && name[i] != 0; ++i) {
+        for (int i = 0; name != nullptr && name[i] != 0 && i < CCHFORMNAME; ++i) {
             devmode.dmFormName[i] = static_cast<WCHAR>(name[i]);
         }
         return devmode;
