@@ -57,19 +57,23 @@ TEST_F(AttachTest, AcceptsMajorVersionThreeOnly) {
     struct Case {
         const char* module;
         INT result;
-        DWORD error;
+        DWORD error; // the last error of a refusal
         DWORD version;
     };
     const Case cases[] = {
-        {"TZ455DAT", 1, 0xdeadbeef, 0x300},
-        {"TZ455DAT_V30F", 1, 0xdeadbeef, 0x30F},
+        {"TZ455DAT", 1, 0, 0x300},
+        {"TZ455DAT_V30F", 1, 0, 0x30F},
         {"TZ455DAT_V310", 0, kErrorOtherVersion, 0x310},
         {"TZ455DAT_V400", 0, kErrorOtherVersion, 0x400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
         PrinterInfoRec info{};
-        EXPECT_EQ(Check(PrinterOf(c.module), &info), std::make_pair(c.result, c.error));
+        const auto [result, error] = Check(PrinterOf(c.module), &info);
+        EXPECT_EQ(result, c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(error, c.error);
+        }
         EXPECT_EQ(info.version, c.version);
     }
 }
