@@ -214,6 +214,7 @@ typedef struct _DEVINFO {
 #define BMF_24BPP 5L
 #define BMF_32BPP 6L
 #define BMF_TOPDOWN 0x0001
+#define BMF_NOZEROINIT 0x0002
 
 #define STYPE_BITMAP 0L
 #define STYPE_DEVICE 1L
@@ -376,6 +377,9 @@ BOOL APIENTRY EngDeletePalette(HPALETTE hpal);
 HSURF APIENTRY EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat);
 BOOL APIENTRY EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks);
 BOOL APIENTRY EngDeleteSurface(HSURF hsurf);
+HBITMAP APIENTRY EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl, PVOID pvBits);
+BOOL APIENTRY EngMarkBandingSurface(HSURF hsurf);
+BOOL APIENTRY EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor);
 SURFOBJ* APIENTRY EngLockSurface(HSURF hsurf);
 VOID APIENTRY EngUnlockSurface(SURFOBJ* pso);
 BOOL APIENTRY EngCheckAbort(SURFOBJ* pso);
