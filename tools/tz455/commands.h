@@ -14,5 +14,6 @@ struct Command {
 };
 
 int Tables(int argc, char** argv);  // cmd_tables.cpp
+int Inspect(int argc, char** argv);  // cmd_inspect.cpp
 
 }  // namespace tz455

@@ -13,6 +13,7 @@ int Help(int, char**);
 constexpr Command kCommands[] = {
     {"help", "show this text", Help},
     {"tables", "list the tables of a data module", Tables},
+    {"inspect", "list the commands of a plotter job", Inspect},
 };
 
 void PrintUsage(std::FILE* out) {
