@@ -43,7 +43,12 @@ std::string Parameters(const Command& command) {
 }
 
 std::string Pair(double x, double y) {
-    return "(" + FormatNumber(x) + "," + FormatNumber(y) + ")";
+    std::string text = "(";
+    text += FormatNumber(x);
+    text += ',';
+    text += FormatNumber(y);
+    text += ')';
+    return text;
 }
 
 std::string DescriptionText(const RasterState& raster) {
