@@ -3,11 +3,10 @@
 
 #include <windows.h>
 
+#include "tzdataaccess/forms.h"
 #include "tzdevmode.h"
 
 namespace tzaccess {
-
-struct FormsList;
 
 // Builds a fully valid driver DEVMODE into `out` (kTzDevmodeSize bytes). Each setting comes
 // from `in` when it is valid there, else from the printer's stored DEVMODE (read when
@@ -18,6 +17,11 @@ struct FormsList;
 // output is still filled) or `out` or `info` is null.
 INT BuildDevmode(DriverDevmode* out, const DEVMODEW* in, HANDLE printer, LPCWSTR device_name,
                  PrinterInfoRec* info, FormsList* forms, BOOL use_stored);
+
+// The same with the stored DEVMODE given: `stored` counts only when it is a driver DEVMODE of
+// this layout (dmSize 220, dmDriverExtra 22964); null for none.
+INT BuildDevmodeFrom(DriverDevmode* out, const DEVMODEW* in, const DEVMODEW* stored,
+                     LPCWSTR device_name, PrinterInfoRec* info, FormsList* forms);
 
 // Sets dmPrintQuality and dmYResolution to the drawing resolution of `devmode` and returns
 // it; 0 for a null record.
