@@ -1,5 +1,8 @@
-// The colour table blocks as shipped: the built data module's type-258 resources.
+// The colour table blocks as shipped: the built data module's type-258 resources, and its
+// xRtlLookUpTblSearch, as the recipe set-up reaches them.
 #pragma once
+
+#include "recipesetup.h"
 
 #include <cstdint>
 #include <vector>
@@ -8,5 +11,8 @@ namespace colourtest {
 
 // The block's bytes, or nothing when the data module holds no such block.
 std::vector<uint8_t> LoadShippedBlock(uint32_t id);
+
+// The built data module's table lookup and blocks.
+extern const tzengine::ColourTableAccess kShippedTables;
 
 } // namespace colourtest
