@@ -26,18 +26,18 @@ const void* FakeBlock(UINT id, DWORD* size) {
 
 } // namespace
 
-std::unique_ptr<DriverDevmode> MakeJob(const JobSpec& spec) {
+std::unique_ptr<DriverDevmode> MakeJob(const JobFields& fields) {
     auto job = std::make_unique<DriverDevmode>();
     job->dm.dmSize = kTzPublicSize;
     job->dm.dmDriverExtra = kTzDriverExtra;
-    job->dm.dmColor = spec.colour;
-    job->PrintMode = spec.printMode;
-    job->ColorSetting = spec.colorSetting;
-    job->PaperType.id = spec.paperType;
-    job->QltMode.resolutionIndex = spec.resolutionIndex;
-    job->Recipe.id = spec.recipe;
-    job->Recipe.correction = spec.correction;
-    job->MonoDensity = spec.monoDensity;
+    job->dm.dmColor = fields.colour;
+    job->PrintMode = fields.printMode;
+    job->ColorSetting = fields.colorSetting;
+    job->PaperType.id = fields.paperType;
+    job->QltMode.resolutionIndex = fields.resolutionIndex;
+    job->Recipe.id = fields.recipe;
+    job->Recipe.correction = fields.correction;
+    job->MonoDensity = fields.monoDensity;
     return job;
 }
 

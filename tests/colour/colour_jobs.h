@@ -13,7 +13,7 @@
 
 namespace colourtest {
 
-struct JobSpec {
+struct JobFields {
     DWORD printMode = kTzProcessHost | kTzVectorVariant | kTzVectorSubVariant;
     DWORD colorSetting = kTzRandomDither | kTzSurface24Bit;
     short colour = DMCOLOR_COLOR;
@@ -25,7 +25,7 @@ struct JobSpec {
 };
 
 // A zero-filled driver DEVMODE with the fields the recipe set-up and the lookup read.
-std::unique_ptr<DriverDevmode> MakeJob(const JobSpec& spec);
+std::unique_ptr<DriverDevmode> MakeJob(const JobFields& fields);
 
 // What the stand-in serves: the lookup's answer and the block behind it.
 struct FakeTables {

@@ -21,7 +21,7 @@ namespace {
 
 using namespace tzengine;
 using colourtest::Fake;
-using colourtest::JobSpec;
+using colourtest::JobFields;
 using colourtest::MakeJob;
 
 using Table = std::array<uint8_t, 256>;
@@ -31,9 +31,9 @@ struct Lut {
     std::vector<uint8_t> recipe = std::vector<uint8_t>(2216);
 };
 
-Lut Generate(const JobSpec& spec, const ColourTableAccess& access, WORD resolution = 720) {
+Lut Generate(const JobFields& fields, const ColourTableAccess& access, WORD resolution = 720) {
     Lut lut;
-    const auto job = MakeJob(spec);
+    const auto job = MakeJob(fields);
     EXPECT_EQ(Generate1KLut(job.get(), resolution, lut.gray.data(), lut.red.data(),
                             lut.green.data(), lut.blue.data(), lut.recipe.data(),
                             static_cast<DWORD>(lut.recipe.size()), access),
@@ -105,10 +105,10 @@ TEST(Generate1KLut, ReadsTheSectionTheJobChooses) {
         SCOPED_TRACE(c.job);
         colourtest::ResetFake();
         Fake().block = SectionedBlock();
-        JobSpec spec;
-        spec.colorSetting = c.colorSetting;
-        spec.colour = c.colour;
-        const Lut lut = Generate(spec, colourtest::kFakeTables);
+        JobFields fields;
+        fields.colorSetting = c.colorSetting;
+        fields.colour = c.colour;
+        const Lut lut = Generate(fields, colourtest::kFakeTables);
         const bool colour = c.colour == DMCOLOR_COLOR;
         EXPECT_EQ(lut.gray[128], 195 - 10 * c.section);
         EXPECT_EQ(lut.red[128], 195 - 10 * c.section - (colour ? 1 : 0));
@@ -124,11 +124,11 @@ TEST(Generate1KLut, ReadsTheRecordTheJobChooses) {
         colourtest::ResetFake();
         Fake().ref = {3473, 576, 256, 0};
         Fake().block = RecordedBlock();
-        JobSpec spec;
-        spec.printMode = 0x242;
-        spec.colorSetting = c.colorSetting;
-        spec.colour = c.colour;
-        const Lut lut = Generate(spec, colourtest::kFakeTables);
+        JobFields fields;
+        fields.printMode = 0x242;
+        fields.colorSetting = c.colorSetting;
+        fields.colour = c.colour;
+        const Lut lut = Generate(fields, colourtest::kFakeTables);
         const bool colour = c.colour == DMCOLOR_COLOR;
         EXPECT_EQ(lut.gray[128], 100 + 10 * c.record);
         EXPECT_EQ(lut.blue[128], 100 + 10 * c.record + (colour ? 3 : 0));
@@ -142,7 +142,7 @@ TEST(Generate1KLut, HostRasterisingCopiesTheBlockBarItsTail) {
     for (size_t i = 1736; i < 2216; ++i) {
         Fake().block[i] = static_cast<uint8_t>(i);
     }
-    const Lut lut = Generate(JobSpec(), colourtest::kFakeTables);
+    const Lut lut = Generate(JobFields(), colourtest::kFakeTables);
     EXPECT_TRUE(std::equal(lut.recipe.begin(), lut.recipe.begin() + 1960, Fake().block.begin()));
     EXPECT_TRUE(
         std::all_of(lut.recipe.begin() + 1960, lut.recipe.end(), [](uint8_t b) { return b == 0; }));
@@ -153,25 +153,25 @@ TEST(Generate1KLut, HostRasterisingCopiesTheBlockBarItsTail) {
 TEST(Generate1KLut, LeavesTheIdentityOnEveryFailure) {
     struct Case {
         const char* failure;
-        void (*arrange)(JobSpec&);
+        void (*arrange)(JobFields&);
     };
     const Case cases[] = {
-        {"correction flag clear", [](JobSpec& s) { s.correction = 0; }},
-        {"lookup fails", [](JobSpec&) { Fake().lookUpSucceeds = false; }},
-        {"no such block", [](JobSpec&) { Fake().blockExists = false; }},
-        {"block shorter than reported", [](JobSpec&) { Fake().block.resize(2000); }},
-        {"reported size within the tail", [](JobSpec&) { Fake().ref.size = 256; }},
+        {"correction flag clear", [](JobFields& s) { s.correction = 0; }},
+        {"lookup fails", [](JobFields&) { Fake().lookUpSucceeds = false; }},
+        {"no such block", [](JobFields&) { Fake().blockExists = false; }},
+        {"block shorter than reported", [](JobFields&) { Fake().block.resize(2000); }},
+        {"reported size within the tail", [](JobFields&) { Fake().ref.size = 256; }},
 #ifndef _WIN32
-        {"working copy not allocated", [](JobSpec&) { TzControlFailAllocationsAbove(2000); }},
+        {"working copy not allocated", [](JobFields&) { TzControlFailAllocationsAbove(2000); }},
 #endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
         colourtest::ResetFake();
         Fake().block = SectionedBlock();
-        JobSpec spec;
-        c.arrange(spec);
-        const Lut lut = Generate(spec, colourtest::kFakeTables);
+        JobFields fields;
+        c.arrange(fields);
+        const Lut lut = Generate(fields, colourtest::kFakeTables);
 #ifndef _WIN32
         TzControlResetAllocationFailures();
 #endif
@@ -210,7 +210,7 @@ TEST(Generate1KLut, SpecialBlocks) {
         colourtest::ResetFake();
         Fake().block = c.bytes;
         Fake().ref.size = static_cast<DWORD>(c.bytes.size());
-        const Lut lut = Generate(JobSpec(), colourtest::kFakeTables);
+        const Lut lut = Generate(JobFields(), colourtest::kFakeTables);
         for (const Table* t : {&lut.gray, &lut.red, &lut.green, &lut.blue}) {
             EXPECT_TRUE(std::all_of(t->begin(), t->end() - 1,
                                     [&](uint8_t v) { return v == c.everywhere; }));
@@ -219,7 +219,7 @@ TEST(Generate1KLut, SpecialBlocks) {
     }
     colourtest::ResetFake();
     Fake().block.assign(2216, 0);
-    EXPECT_EQ(Generate(JobSpec(), colourtest::kFakeTables).red, Identity()) << "version 0";
+    EXPECT_EQ(Generate(JobFields(), colourtest::kFakeTables).red, Identity()) << "version 0";
 }
 
 // Every job the settings can make, on every block it can reach: rising tables ending at 255,
@@ -232,14 +232,14 @@ TEST(Generate1KLut, ShippedBlocksGiveRisingTables) {
             for (DWORD recipe : recipes) {
                 for (DWORD printMode : {0x241u, 0x242u}) {
                     for (const Choice& c : kChoices) {
-                        JobSpec spec;
-                        spec.paperType = paperType;
-                        spec.resolutionIndex = index;
-                        spec.recipe = recipe;
-                        spec.printMode = printMode;
-                        spec.colorSetting = c.colorSetting;
-                        spec.colour = c.colour;
-                        const Lut lut = Generate(spec, colourtest::kShippedTables);
+                        JobFields fields;
+                        fields.paperType = paperType;
+                        fields.resolutionIndex = index;
+                        fields.recipe = recipe;
+                        fields.printMode = printMode;
+                        fields.colorSetting = c.colorSetting;
+                        fields.colour = c.colour;
+                        const Lut lut = Generate(fields, colourtest::kShippedTables);
                         for (const Table* t : {&lut.gray, &lut.red, &lut.green, &lut.blue}) {
                             ASSERT_TRUE(std::is_sorted(t->begin(), t->end()))
                                 << paperType << " " << index << " " << recipe << " " << c.job;
@@ -257,12 +257,12 @@ TEST(Generate1KLut, ShippedBlocksGiveRisingTables) {
 }
 
 TEST(Generate1KLut, ShippedIdentityAndPlaceholderCurves) {
-    JobSpec coated;
+    JobFields coated;
     coated.printMode = 0x242;
     coated.resolutionIndex = 0;
     EXPECT_EQ(Generate(coated, colourtest::kShippedTables).red, Identity());
 
-    JobSpec placeholder = coated;
+    JobFields placeholder = coated;
     placeholder.paperType = 1281; // no 2880-line modes on tracing paper
     placeholder.resolutionIndex = 9;
     const Lut lut = Generate(placeholder, colourtest::kShippedTables);
@@ -273,9 +273,9 @@ TEST(Generate1KLut, ShippedIdentityAndPlaceholderCurves) {
 
 // The recipe's own changes never reach the LUT, which is built from the block as loaded.
 TEST(Generate1KLut, NotCorrectLinearisesTheRecipeOnly) {
-    JobSpec standard;
+    JobFields standard;
     standard.colorSetting = 0x1002;
-    JobSpec notCorrect = standard;
+    JobFields notCorrect = standard;
     notCorrect.recipe = 3596;
     const Lut a = Generate(standard, colourtest::kShippedTables, 1440);
     const Lut b = Generate(notCorrect, colourtest::kShippedTables, 1440);
@@ -310,14 +310,14 @@ TEST(Generate1KLut, MonochromeDensityMovesTheDiffusedBlackFullScale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.job);
-        JobSpec spec;
-        spec.paperType = 1283;
-        spec.colorSetting = c.colorSetting;
-        spec.colour = c.colour;
-        spec.resolutionIndex = c.index;
-        const Lut plain = Generate(spec, colourtest::kShippedTables);
-        spec.monoDensity = c.density;
-        Lut dense = Generate(spec, colourtest::kShippedTables);
+        JobFields fields;
+        fields.paperType = 1283;
+        fields.colorSetting = c.colorSetting;
+        fields.colour = c.colour;
+        fields.resolutionIndex = c.index;
+        const Lut plain = Generate(fields, colourtest::kShippedTables);
+        fields.monoDensity = c.density;
+        Lut dense = Generate(fields, colourtest::kShippedTables);
         EXPECT_EQ(dense.recipe[540] - plain.recipe[540], c.change);
         EXPECT_EQ(dense.gray, plain.gray);
         dense.recipe[540] = plain.recipe[540];
@@ -327,11 +327,11 @@ TEST(Generate1KLut, MonochromeDensityMovesTheDiffusedBlackFullScale) {
     colourtest::ResetFake();
     Fake().block = SectionedBlock();
     Fake().block[540] = 250;
-    JobSpec spec;
-    spec.colorSetting = 0x1010;
-    spec.colour = DMCOLOR_MONOCHROME;
-    spec.monoDensity = 2;
-    EXPECT_EQ(Generate(spec, colourtest::kFakeTables).recipe[540], 255);
+    JobFields fields;
+    fields.colorSetting = 0x1010;
+    fields.colour = DMCOLOR_MONOCHROME;
+    fields.monoDensity = 2;
+    EXPECT_EQ(Generate(fields, colourtest::kFakeTables).recipe[540], 255);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace tzengine;
-using colourtest::JobSpec;
+using colourtest::JobFields;
 using colourtest::MakeJob;
 
 std::vector<uint8_t> RecipeOfVersion(int version) {
@@ -205,21 +205,21 @@ TEST(RecipeHeader, AdjustmentsOnlyWhenTheHostRasterises) {
 TEST(ColorCorrectionRecipe, SizeIsTheJobsBlockOr3000) {
     struct Case {
         const char* job;
-        JobSpec spec;
+        JobFields fields;
         WORD resolution;
         DWORD size;
     };
-    JobSpec plotter;
+    JobFields plotter;
     plotter.printMode = 0x242;
-    JobSpec noPaper;
+    JobFields noPaper;
     noPaper.paperType = 1300;
-    const Case cases[] = {{"host rasterises", JobSpec(), 1440, 2216},
+    const Case cases[] = {{"host rasterises", JobFields(), 1440, 2216},
                           {"plotter rasterises", plotter, 720, 576},
                           {"unknown paper type", noPaper, 720, 3000},
-                          {"not a device resolution", JobSpec(), 300, 3000}};
+                          {"not a device resolution", JobFields(), 300, 3000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.job);
-        const auto job = MakeJob(c.spec);
+        const auto job = MakeJob(c.fields);
         DWORD size = 12345;
         EXPECT_EQ(tColorCorrectionRecipe(job.get(), c.resolution, nullptr, &size,
                                          colourtest::kShippedTables),
@@ -243,7 +243,7 @@ TEST(ColorCorrectionRecipe, SizeIsTheJobsBlockOr3000) {
                   static_cast<long>(c.size));
         EXPECT_EQ(recipe[c.size], 0xAA);
     }
-    EXPECT_EQ(tColorCorrectionRecipe(MakeJob(JobSpec()).get(), 720, nullptr, nullptr,
+    EXPECT_EQ(tColorCorrectionRecipe(MakeJob(JobFields()).get(), 720, nullptr, nullptr,
                                      colourtest::kShippedTables),
               0);
 }

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace tzengine;
-using colourtest::JobSpec;
+using colourtest::JobFields;
 using colourtest::MakeJob;
 
 using Recipe = std::vector<uint8_t>;
@@ -418,11 +418,11 @@ TEST(TransferTables, InvariantsOverEveryShippedRecipe) {
                 if (recipeId > 3596 && index != 8 && index != 10) {
                     continue; // the presentation recipes share the standard blocks elsewhere
                 }
-                JobSpec spec;
-                spec.paperType = paperType;
-                spec.resolutionIndex = index;
-                spec.recipe = recipeId;
-                const auto job = MakeJob(spec);
+                JobFields fields;
+                fields.paperType = paperType;
+                fields.resolutionIndex = index;
+                fields.recipe = recipeId;
+                const auto job = MakeJob(fields);
                 Recipe recipe(2216);
                 uint8_t lut[4][256];
                 Generate1KLut(job.get(), 720, lut[0], lut[1], lut[2], lut[3], recipe.data(), 2216,
