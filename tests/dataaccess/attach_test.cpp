@@ -7,7 +7,9 @@
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -139,6 +141,37 @@ TEST_F(AttachTest, UnreadablePrintersFail) {
     ASSERT_TRUE(ClosePrinter(printer));
     opened_.clear();
     EXPECT_EQ(Check(printer, &info), std::make_pair(0, kErrorNotAttached)) << "a closed handle";
+}
+
+TEST_F(AttachTest, CallsNeverMeetAnUnloadedModule) {
+    // Wrappers on other threads while the data module is swapped under them: each call sees
+    // one module or the other, fully loaded.
+    HANDLE shipped = PrinterOf("TZ455DAT");
+    HANDLE other = PrinterOf("TZ455DAT_V30F");
+    ASSERT_EQ(Attach(shipped), 1);
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t) {
+        callers.emplace_back([&] {
+            while (!done.load()) {
+                PrinterInfoRec info{};
+                MediaRec media{};
+                if (PrinterInfo(&info) != 1 || (info.version != 0x300 && info.version != 0x30F) ||
+                    MediaEnum(2, &media) != 1 || media.name[0] != u'R') {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (int swap = 0; swap < 200; ++swap) {
+        ASSERT_EQ(Attach(swap % 2 == 0 ? other : shipped), 1);
+    }
+    done = true;
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
 }
 
 } // namespace
