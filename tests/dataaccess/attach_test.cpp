@@ -1,13 +1,14 @@
-// Attaching printers of the native spooler: their driver's data file is a data module the
+// Attaching printers of this lane's spooler: their driver's data file is a data module the
 // build produced, or a variant of it made from the same sources.
 #include "client_fixture.h"
 
 #include <winspool.h>
 
-#include "tzplatform/spooler_control.h"
+#include "printers.h"
 #include "tzwide.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,32 +18,20 @@ namespace {
 
 using namespace tzaccess;
 using tzaccesstest::ClientTest;
-using tzspool::Text;
+using WText = std::basic_string<WCHAR>;
 
 class AttachTest : public ClientTest {
 protected:
     void TearDown() override {
-        for (HANDLE printer : opened_) {
-            ClosePrinter(printer);
-        }
-        tzspool::RemoveAllPrinters();
+        printers_.clear();
         ClientTest::TearDown();
     }
 
-    // A printer whose driver's data file is `data_file`, opened.
-    HANDLE Printer(const Text& name, const Text& data_file) {
-        tzspool::DriverFiles driver{TZW("TZ-455Pro"), tztest::ModulePath("TZ455GFX"), data_file,
-                                    tztest::ModulePath("TZ455UI"), Text()};
-        EXPECT_TRUE(tzspool::AddPrinter(name, driver));
-        HANDLE printer = nullptr;
-        Text copy = name;
-        EXPECT_TRUE(OpenPrinterW(copy.data(), &printer, nullptr));
-        opened_.push_back(printer);
-        return printer;
-    }
+    // An opened printer whose driver's data file is the named module.
     HANDLE PrinterOf(const char* module) {
-        const std::string name = std::string("Plotter with ") + module;
-        return Printer(Text(name.begin(), name.end()), tztest::ModulePath(module));
+        printers_.push_back(std::make_unique<tztest::TestPrinter>(module));
+        EXPECT_NE(printers_.back()->handle(), nullptr) << printers_.back()->error();
+        return printers_.back()->handle();
     }
 
     // AttachAndCheck's result and last error.
@@ -52,7 +41,7 @@ protected:
         return {result, GetLastError()};
     }
 
-    std::vector<HANDLE> opened_;
+    std::vector<std::unique_ptr<tztest::TestPrinter>> printers_;
 };
 
 TEST_F(AttachTest, AcceptsMajorVersionThreeOnly) {
@@ -90,7 +79,7 @@ TEST_F(AttachTest, MissingExportFailsOnlyItsWrapper) {
     EXPECT_EQ(MediaQuery(), 2);
     MediaRec media{};
     EXPECT_EQ(MediaEnum(2, &media), 1);
-    EXPECT_EQ(Text(media.name), TZW("Roll"));
+    EXPECT_EQ(WText(media.name), WText(TZW("Roll")));
 }
 
 TEST_F(AttachTest, PrintersOfTwoDriversInTurn) {
@@ -123,10 +112,12 @@ TEST_F(AttachTest, SetPathToAnotherModuleReplacesTheLoadedOne) {
 }
 
 TEST_F(AttachTest, FailedLoadLeavesNoPath) {
-    HANDLE broken = Printer(TZW("Plotter with a lost data file"), TZW("/no/such/TZ455DAT.so"));
+    auto lost = std::make_unique<tztest::TestPrinter>("TZ455DAT_V400");
+    ASSERT_TRUE(lost->LoseDataFile());
     PrinterInfoRec info{};
-    EXPECT_EQ(Check(broken, &info), std::make_pair(0, kErrorNotAttached));
+    EXPECT_EQ(Check(lost->handle(), &info), std::make_pair(0, kErrorNotAttached));
     EXPECT_EQ(Load(), 0) << "the path went with the failed load";
+    lost.reset();
 
     ASSERT_EQ(Attach(PrinterOf("TZ455DAT")), 1) << "the next attach reads the driver again";
     EXPECT_EQ(MediaQuery(), 2);
@@ -137,10 +128,13 @@ TEST_F(AttachTest, UnreadablePrintersFail) {
     PrinterInfoRec info{};
     EXPECT_EQ(Check(nullptr, &info), std::make_pair(0, kErrorNotAttached));
 
-    HANDLE printer = PrinterOf("TZ455DAT");
-    ASSERT_TRUE(ClosePrinter(printer));
-    opened_.clear();
-    EXPECT_EQ(Check(printer, &info), std::make_pair(0, kErrorNotAttached)) << "a closed handle";
+    auto printer = std::make_unique<tztest::TestPrinter>("TZ455DAT");
+    ASSERT_NE(printer->handle(), nullptr) << printer->error();
+    ASSERT_EQ(Attach(printer->handle()), 1);
+    const HANDLE closed = printer->handle();
+    printer.reset();
+    EXPECT_EQ(Check(closed, &info), std::make_pair(0, kErrorNotAttached))
+        << "a printer that is gone";
 }
 
 TEST_F(AttachTest, CallsNeverMeetAnUnloadedModule) {
