@@ -6,6 +6,7 @@
 #include <winddi.h>
 
 #include "blocklist.h"
+#include "rastersurface.h"
 
 namespace tzrender {
 
@@ -127,6 +128,8 @@ struct DevData {
 
     WriterState writer;
     PenAttributes pen;
+
+    RasterSurface raster;
 
     DWORD signatureLast;
 };

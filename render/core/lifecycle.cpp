@@ -6,6 +6,7 @@
 
 #include "attributes.h"
 #include "page.h"
+#include "rastersurface.h"
 
 namespace tzrender {
 
@@ -113,6 +114,10 @@ extern "C" BOOL APIENTRY DrvEndDoc(SURFOBJ* pso, FLONG) {
     DevData* dev = ValidDev(pso);
     if (dev == nullptr) {
         return FALSE;
+    }
+    if (HostRasterises(dev) && (dev->outputMethod & kOutputAutoConnect) != 0 &&
+        dev->origin.x >= 0) {
+        CloseJoinedRaster(dev);
     }
     WriteDocumentEnd(dev);
     dev->jobFlags &= ~kJobOpen;

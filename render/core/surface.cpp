@@ -1,9 +1,10 @@
 // The drawing surface: a device-managed surface in the vector modes, whose drawing calls all
-// come to the driver.
+// come to the driver; a banding bitmap when the host rasterises.
 #include <windows.h>
 #include <winddi.h>
 
 #include "devdata.h"
+#include "rastersurface.h"
 #include "spool.h"
 
 namespace tzrender {
@@ -55,10 +56,15 @@ extern "C" HSURF APIENTRY DrvEnableSurface(DHPDEV dhpdev) {
     if (!SpoolAlloc(dev)) {
         return nullptr;
     }
-    // Raster mode draws on a banded bitmap, which this surface code does not offer.
-    HSURF surface = (dev->outputMethod & kOutputVectorMask) != 0
-                        ? EnableDeviceSurface(dev, page, FormatOfDepth(dev->bitsPerPixel))
-                        : nullptr;
+    const ULONG format = FormatOfDepth(dev->bitsPerPixel);
+    if ((dev->outputMethod & kOutputVectorMask) == 0) {
+        HSURF bitmap = EnableBandSurface(dev, format);
+        if (bitmap == nullptr) {
+            SpoolFree(dev);
+        }
+        return bitmap;
+    }
+    HSURF surface = EnableDeviceSurface(dev, page, format);
     if (surface == nullptr) {
         SpoolFree(dev);
         return nullptr;
@@ -73,6 +79,7 @@ extern "C" VOID APIENTRY DrvDisableSurface(DHPDEV dhpdev) {
         return;
     }
     SpoolFree(dev);
+    DisableBandSurface(dev);
     if (dev->deviceSurface != nullptr) {
         EngDeleteSurface(dev->deviceSurface);
         dev->deviceSurface = nullptr;

@@ -1,4 +1,4 @@
-// Drawing and banding entry points whose translation is not built yet: each refuses the call,
+// Drawing entry points whose translation is not built yet: each refuses the call,
 // so GDI reports the drawing as failed instead of losing it silently.
 #include <windows.h>
 #include <winddi.h>
@@ -42,14 +42,6 @@ extern "C" BOOL APIENTRY DrvCopyBits(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RE
 }
 
 extern "C" BOOL APIENTRY DrvPaint(SURFOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX) {
-    return FALSE;
-}
-
-extern "C" BOOL APIENTRY DrvStartBanding(SURFOBJ*, POINTL*) {
-    return FALSE;
-}
-
-extern "C" BOOL APIENTRY DrvNextBand(SURFOBJ*, POINTL*) {
     return FALSE;
 }
 
