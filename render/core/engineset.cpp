@@ -4,6 +4,7 @@
 #include "spool.h"
 #include "engineraster.h"
 #include "thresholds.h"
+#include "transfertables.h"
 
 #include <cstdint>
 
@@ -77,12 +78,6 @@ int OwnerWriteFailed(const tzengine::HalftoneContext* context) {
     return (static_cast<const DevData*>(context->Owner)->jobFlags & kWriteFailed) != 0 ? 1 : 0;
 }
 
-// The transfer tables come from the colour-correction recipe's builder, which the render
-// module does not have yet: every raster page then fails at its first band.
-int NoTransferTables(const uint8_t*, tzengine::TransferTables*) {
-    return -1;
-}
-
 struct Scale {
     double x;
     double y;
@@ -115,7 +110,7 @@ void FillContext(DevData* dev) {
     c.Owner = dev;
     c.Output = SpoolWriteFromEngine;
     c.OwnerFailed = OwnerWriteFailed;
-    c.BuildTables = NoTransferTables;
+    c.BuildTables = tzengine::BuildTransferTables;
     c.PageEndMode = (dev->outputMethod & kOutputAutoConnect) != 0 ? tzengine::kPageEndNever
                                                                   : tzengine::kPageEndWhenDone;
     c.RecipeRef = static_cast<const uint8_t*>(dev->recipe);
