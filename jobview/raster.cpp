@@ -137,6 +137,7 @@ void RasterState::Start(const Command& command, bool scaled) {
                                               " needs more than 1 MiB per plane row");
     }
     planes_.assign(planeBytes_ * static_cast<std::size_t>(planesPerRow()), 0);
+    inked_.assign(static_cast<std::size_t>(planesPerRow()), false);
 }
 
 std::span<const uint8_t> RasterState::Plane(int plane) const {
@@ -159,7 +160,7 @@ const PlaneRow* RasterState::Transfer(const Command& command, bool endsRow) {
                                               " is not one of 0, 2 and 3");
     }
     uint8_t* plane = planes_.data() + static_cast<std::size_t>(plane_) * planeBytes_;
-    if (method_ != 3) {
+    if (method_ != 3 && inked_[static_cast<std::size_t>(plane_)]) {
         std::memset(plane, 0, planeBytes_);
     }
     const int decoded =
@@ -188,10 +189,18 @@ const PlaneRow* RasterState::Transfer(const Command& command, bool endsRow) {
                                                                     : bytes * 8;
     }
     last_ = {row_, plane_, planes, method_, command.data.size(), decoded, endsRow};
+    // Rows of methods 0 and 2 are zero past what they produced.
+    const std::size_t filled =
+        method_ == 3 ? planeBytes_
+                     : std::min<std::size_t>(static_cast<std::size_t>(decoded), planeBytes_);
+    const uint8_t* current = planes_.data() + static_cast<std::size_t>(plane_) * planeBytes_;
+    inked_[static_cast<std::size_t>(plane_)] =
+        std::any_of(current, current + filled, [](uint8_t byte) { return byte != 0; });
     if (endsRow) {
         const std::size_t sent = static_cast<std::size_t>(plane_) + 1;
         std::fill(planes_.begin() + static_cast<std::ptrdiff_t>(sent * planeBytes_), planes_.end(),
                   0);
+        std::fill(inked_.begin() + static_cast<std::ptrdiff_t>(sent), inked_.end(), false);
         ++row_;
         plane_ = 0;
     } else {
@@ -251,6 +260,7 @@ const PlaneRow* RasterState::Apply(const Command& command) {
         row_ += static_cast<std::size_t>(value);
         plane_ = 0;
         std::fill(planes_.begin(), planes_.end(), 0);
+        std::fill(inked_.begin(), inked_.end(), false);
         break;
     case EscCode('*', 'b', 'V'):
         return Transfer(command, false);

@@ -66,6 +66,8 @@ public:
     // The decoded planes of the row the last transfer belongs to, each planeBytes() long.
     std::span<const uint8_t> Plane(int plane) const;
     std::size_t planeBytes() const { return planeBytes_; }
+    // Whether the plane holds any set bit.
+    bool Inked(int plane) const { return inked_[static_cast<std::size_t>(plane)]; }
 
 private:
     void Reset();
@@ -95,6 +97,7 @@ private:
     int plane_ = 0;
     std::size_t planeBytes_ = 0;
     std::vector<uint8_t> planes_;
+    std::vector<bool> inked_;
     PlaneRow last_;
 };
 

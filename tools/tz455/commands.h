@@ -15,5 +15,6 @@ struct Command {
 
 int Tables(int argc, char** argv);  // cmd_tables.cpp
 int Inspect(int argc, char** argv);  // cmd_inspect.cpp
+int Preview(int argc, char** argv);  // cmd_preview.cpp
 
 }  // namespace tz455

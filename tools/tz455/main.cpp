@@ -14,6 +14,7 @@ constexpr Command kCommands[] = {
     {"help", "show this text", Help},
     {"tables", "list the tables of a data module", Tables},
     {"inspect", "list the commands of a plotter job", Inspect},
+    {"preview", "draw a page of a plotter job as a PNG picture", Preview},
 };
 
 void PrintUsage(std::FILE* out) {

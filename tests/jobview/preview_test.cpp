@@ -1,0 +1,425 @@
+// Small hand-written jobs drawn by the preview and checked at a few pixels.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "decode_error.h"
+#include "job_bytes.h"
+#include "preview.h"
+
+namespace {
+
+using namespace std::literals;
+using tzjobview::Canvas;
+
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kGreen = 0x00FF00,
+                   kBlue = 0x0000FF, kCyan = 0x00FFFF, kMagenta = 0xFF00FF, kYellow = 0xFFFF00;
+
+// One PE number: 7-bit groups of five bits, least significant first.
+std::string Pe(long value) {
+    unsigned long code = value < 0 ? 2 * static_cast<unsigned long>(-value) + 1
+                                   : 2 * static_cast<unsigned long>(value);
+    std::string text;
+    for (; code >= 32; code >>= 5) {
+        text += static_cast<char>(63 + (code & 31));
+    }
+    return text + static_cast<char>(95 + code);
+}
+std::string MoveTo(long x, long y) {
+    return ";PE7<=" + Pe(x) + Pe(y) + ";";
+}
+std::string DrawBy(long x, long y) {
+    return ";PE7" + Pe(x) + Pe(y) + ";";
+}
+
+// A vector page of the given size in plotter units (1016 per inch).
+std::string VectorPage(long length, long width, const std::string& drawing) {
+    return "\x1b%-1BBP;DF;PS" + std::to_string(length) + "," + std::to_string(width) +
+           ";IP;SC;IW;MC0;TR0;WU0;NP256;PP0;" + drawing + ";PG;";
+}
+
+std::unique_ptr<Canvas> Render(const std::string& job, double dpi = 50, int page = 1) {
+    tzjobview::PreviewOptions options;
+    options.dpi = dpi;
+    options.page = page;
+    return tzjobview::RenderPage(jobview_test::Bytes(job), options);
+}
+
+uint32_t At(Canvas& canvas, int row, int column) {
+    return canvas.Row(row)[column] & 0xFFFFFF;
+}
+
+struct Probe {
+    int row, column;
+    uint32_t colour;
+};
+
+void ExpectPixels(Canvas& canvas, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) {
+        EXPECT_EQ(At(canvas, p.row, p.column), p.colour)
+            << "at row " << p.row << ", column " << p.column;
+    }
+}
+
+// Cairo and fontconfig keep fonts until told to let go; the leak check at exit would take them
+// for leaks.
+class ReleaseFonts : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kReleaseFonts = ::testing::AddGlobalTestEnvironment(new ReleaseFonts);
+
+TEST(Preview, PenLine) {
+    const auto canvas =
+        Render(VectorPage(2032, 2032, "PW2;PC1,255,0,0;SP1" + MoveTo(1016, 508) + DrawBy(0, 1016)));
+    ASSERT_EQ(canvas->width(), 100);
+    ASSERT_EQ(canvas->height(), 100);
+    ExpectPixels(*canvas, {{50, 26, kRed},
+                           {50, 50, kRed},
+                           {50, 74, kRed},
+                           {50, 80, kWhite},
+                           {50, 20, kWhite},
+                           {45, 50, kWhite},
+                           {55, 50, kWhite}});
+}
+
+TEST(Preview, DashedLine) {
+    // One-inch pattern of equal dash and gap: 25 pixels each at 50 dpi.
+    const auto canvas = Render(
+        VectorPage(1016, 2032, "PW1;SP1;UL8,50,50;LT8,25.4,1" + MoveTo(508, 0) + DrawBy(0, 2032)));
+    ExpectPixels(*canvas, {{25, 10, kBlack}, {25, 35, kWhite}, {25, 60, kBlack}, {25, 85, kWhite}});
+}
+
+struct PolygonCase {
+    const char* name;
+    const char* fill;
+    uint32_t hole;
+};
+
+TEST(Preview, FilledPolygonWithEitherRule) {
+    // Two squares drawn the same way round, the second inside the first.
+    const std::string polygon = ";PM0" + MoveTo(254, 254) + DrawBy(1524, 0) + DrawBy(0, 1524) +
+                                DrawBy(-1524, 0) + DrawBy(0, -1524) + ";PM1" + MoveTo(762, 762) +
+                                DrawBy(508, 0) + DrawBy(0, 508) + DrawBy(-508, 0) +
+                                DrawBy(0, -508) + ";PM2";
+    const PolygonCase cases[] = {{"even-odd", ";FP", kWhite}, {"winding", ";FP1", kBlue}};
+    for (const PolygonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto canvas =
+            Render(VectorPage(2032, 2032, "PC1,0,0,255;SP1;FT1" + polygon + c.fill));
+        ExpectPixels(*canvas, {{20, 20, kBlue},
+                               {80, 80, kBlue},
+                               {50, 50, c.hole},
+                               {5, 50, kWhite},
+                               {50, 95, kWhite}});
+    }
+}
+
+TEST(Preview, EdgedPolygonDrawsOnlyItsEdges) {
+    const auto canvas =
+        Render(VectorPage(2032, 2032,
+                          "PW2;PC2,255,0,0;SP2;PM0" + MoveTo(508, 508) + DrawBy(1016, 0) +
+                              DrawBy(0, 1016) + DrawBy(-1016, 0) + ";PM2;EP"));
+    ExpectPixels(
+        *canvas,
+        {{25, 50, kRed}, {75, 50, kRed}, {50, 25, kRed}, {50, 75, kRed}, {50, 50, kWhite}});
+}
+
+struct HatchCase {
+    const char* name;
+    const char* fillType;
+    uint32_t onRowLine, onColumnLine, between;
+};
+
+TEST(Preview, HatchAndCrossHatch) {
+    // Lines every 254 units (12.5 pixels) through the origin, one pixel wide.
+    const HatchCase cases[] = {
+        {"hatch along X", "FT3,254,0", kWhite, kBlack, kWhite},
+        {"hatch along Y", "FT3,254,90", kBlack, kWhite, kWhite},
+        {"cross-hatch", "FT4,254,0", kBlack, kBlack, kWhite},
+    };
+    for (const HatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto canvas = Render(VectorPage(
+            2032, 2032, std::string("PW0.1;SP1;") + c.fillType + MoveTo(0, 0) + ";RR2032,2032"));
+        ExpectPixels(*canvas,
+                     {{37, 44, c.onRowLine}, {44, 37, c.onColumnLine}, {44, 44, c.between}});
+    }
+}
+
+TEST(Preview, RasterFillPatternAndTransparentWhite) {
+    // A 2 x 2 pattern of one-dot cells at 300 dpi: columns along X (picture rows), rows
+    // against Y (picture columns).
+    const std::string pattern = "PC2,255,0,0;PC3,0,0,255;RF1,2,2,2,3,3,2;FT11,1";
+    auto canvas = Render(VectorPage(254, 254, pattern + MoveTo(0, 0) + ";RR254,254"), 300);
+    ExpectPixels(*canvas, {{0, 0, kBlue},
+                           {0, 1, kRed},
+                           {1, 0, kRed},
+                           {1, 1, kBlue},
+                           {40, 40, kBlue},
+                           {41, 40, kRed}});
+    canvas = Render(VectorPage(254, 254,
+                               "PC4,0,255,0;SP4;FT1" + MoveTo(0, 0) + ";RR254,254;TR1;" + pattern +
+                                   ";PC3,255,255,255;RR254,254"),
+                    300);
+    ExpectPixels(*canvas, {{0, 0, kGreen}, {0, 1, kRed}, {1, 0, kRed}, {1, 1, kGreen}});
+}
+
+struct MergeCase {
+    int rop;
+    uint32_t overlap, greenOnly;
+};
+
+TEST(Preview, MergeControl) {
+    // Red over the first two thirds, then green with the merge over the last two thirds.
+    const MergeCase cases[] = {
+        {252, kGreen, kGreen},   {160, kBlack, kGreen}, {250, kYellow, kWhite},
+        {90, kYellow, kMagenta}, {170, kRed, kWhite},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.rop);
+        const auto canvas = Render(VectorPage(
+            1016, 1016,
+            "PC1,255,0,0;SP1" + MoveTo(0, 0) + ";RR1016,677;MC1," + std::to_string(c.rop) +
+                ";PC2,0,255,0;SP2" + MoveTo(0, 339) + ";RR1016,677"));
+        ExpectPixels(*canvas, {{25, 8, kRed}, {25, 25, c.overlap}, {25, 42, c.greenOnly}});
+    }
+}
+
+TEST(Preview, PictureAtItsScaledPlace) {
+    // A 2 x 2 picture of one-bit indices, red and blue, scaled to 0.2 inch at the pen.
+    const std::string picture =
+        MoveTo(508, 508) +
+        "\x1b%1A\x1b*p0P\x1b*v6W\0\1\1\x08\x08\x08\x1b*v255a0b0c0i0a0b255c1I"
+        "\x1b*r2S\x1b*r2T\x1b*t144H\x1b*t144V\x1b*r3A\x1b*b0M\x1b*b1W\x40\x1b*b1W\x80"
+        "\x1b*rC\x1b*p1P\x1b%0B"s;
+    const auto canvas = Render(VectorPage(1016, 1016, picture));
+    ExpectPixels(*canvas, {{27, 27, kRed},
+                           {27, 32, kBlue},
+                           {32, 27, kBlue},
+                           {32, 32, kRed},
+                           {24, 27, kWhite},
+                           {27, 36, kWhite},
+                           {36, 32, kWhite}});
+}
+
+TEST(Preview, DirectColourPictureWithDeltaRows) {
+    const std::string picture =
+        MoveTo(0, 0) +
+        "\x1b%1A\x1b*p0P\x1b*v6W\0\3\0\x08\x08\x08\x1b*v1N\x1b*r2S\x1b*r2T\x1b*t72H\x1b*t72V"
+        "\x1b*r3A\x1b*b0M\x1b*b6W\xFF\0\0\0\xFF\0\x1b*b3M\x1b*b2W\x03\xFF\x1b*rC\x1b*p1P"
+        "\x1b%0B"s;
+    const auto canvas = Render(VectorPage(254, 254, picture), 100);
+    ExpectPixels(*canvas,
+                 {{1, 1, kRed}, {1, 7, kGreen}, {7, 1, kRed}, {7, 7, kYellow}, {11, 1, kWhite}});
+}
+
+const std::string kRasterHeader = "\aKesto_PM;*ID105;*SC2,,,,100,1;*CT5,P\0\0;*FF0;\x1b"
+                                  "E"s;
+
+// Four rows of four ink planes across 32 dots: black, cyan, magenta and yellow bars.
+std::string BarChart(const std::string& sentenceExtra, const std::string (&planes)[4], int bits) {
+    std::string job = kRasterHeader;
+    job.insert(job.find("*CT"), sentenceExtra);
+    job += "\x1b%0A\x1b&a1N\x1b*r" + std::to_string(bits) + "S\x1b*r4T\x1b*r-4U\x1b*r1A\x1b*b0M";
+    for (int row = 0; row < 4; ++row) {
+        for (int plane = 0; plane < 4; ++plane) {
+            job += "\x1b*b" + std::to_string(planes[plane].size()) + (plane < 3 ? "V" : "W") +
+                   planes[plane];
+        }
+    }
+    return job + "\x1b*rC\x1b*rC\x1b%0BPG;";
+}
+
+TEST(Preview, KcmyRasterBarChart) {
+    const std::string oneBit[4] = {"\xFF\0\0\0"s, "\0\xFF\0\0"s, "\0\0\xFF\0"s, "\0\0\0\xFF"s};
+    const std::string job = BarChart("", oneBit, 32);
+    auto canvas = Render(job, 100);
+    ASSERT_EQ(canvas->width(), 32);
+    ASSERT_EQ(canvas->height(), 4);
+    ExpectPixels(*canvas, {{1, 3, kBlack}, {1, 11, kCyan}, {2, 19, kMagenta}, {3, 27, kYellow}});
+    canvas = Render(job, 50);
+    ASSERT_EQ(canvas->width(), 16);
+    ExpectPixels(*canvas, {{1, 1, kBlack}, {1, 5, kCyan}, {1, 9, kMagenta}, {1, 13, kYellow}});
+    // Two dots of black on every four, reduced to one pixel.
+    const std::string halfBlack[4] = {"\xCC\0\0\0"s, "\0\0\0\0"s, "\0\0\0\0"s, "\0\0\0\0"s};
+    canvas = Render(BarChart("", halfBlack, 32), 25);
+    EXPECT_NEAR(static_cast<int>(At(*canvas, 0, 0) & 0xFF), 128, 1);
+}
+
+TEST(Preview, VariableDotRasterBars) {
+    // Two bits per dot: large dots, then small ones (a third of the ink).
+    const std::string twoBit[4] = {"\xFF\xFF\x55\x55\0\0\0\0"s, std::string(8, '\0'),
+                                   std::string(8, '\0'), std::string(8, '\0')};
+    const auto canvas = Render(BarChart("*IP11,2;", twoBit, 64), 100);
+    ASSERT_EQ(canvas->width(), 32);
+    ExpectPixels(*canvas, {{1, 3, kBlack}, {1, 11, 0xAAAAAA}, {1, 20, kWhite}});
+}
+
+TEST(Preview, OneBlackPlaneRasterPage) {
+    const auto canvas = Render(
+        kRasterHeader + "\x1b%0A\x1b&a1N\x1b*t100R\x1b*r16S\x1b*r2T\x1b*v6W\0\0\3\x08\x08\x08"
+                        "\x1b*v255a255b255c0I\x1b*v0a0b0c1I\x1b*r1A\x1b*b2M\x1b*b3W\x01\xF0\x0F"
+                        "\x1b*b3W\x01\x0F\xF0\x1b*rC\x1b*rC\x1b%0BPG;"s,
+        100);
+    ASSERT_EQ(canvas->width(), 16);
+    ASSERT_EQ(canvas->height(), 2);
+    ExpectPixels(*canvas, {{0, 0, kBlack},
+                           {0, 5, kWhite},
+                           {0, 12, kBlack},
+                           {1, 0, kWhite},
+                           {1, 5, kBlack},
+                           {1, 12, kWhite}});
+}
+
+// The ink of a label's characters: the box of the dark pixels.
+struct Box {
+    int top = 1 << 30, left = 1 << 30, bottom = -1, right = -1;
+};
+Box InkBox(Canvas& canvas) {
+    Box box;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if ((At(canvas, y, x) & 0xFF) < 128) {
+                box = {std::min(box.top, y), std::min(box.left, x), std::max(box.bottom, y),
+                       std::max(box.right, x)};
+            }
+        }
+    }
+    return box;
+}
+
+TEST(Preview, LabelsAtTheirSizeAndDirection) {
+    // Upright text runs along Y, to the right of the pen, above it.
+    auto canvas =
+        Render(VectorPage(2032, 2032, "SI0.5,0.5;DI0,1" + MoveTo(1016, 508) + ";LBHHH\x03"));
+    Box box = InkBox(*canvas);
+    EXPECT_GE(box.left, 24);
+    EXPECT_LE(box.bottom, 51);
+    EXPECT_GE(box.top, 36);
+    EXPECT_GT(box.right - box.left, 2 * (box.bottom - box.top));
+    // Along X the text runs down the picture.
+    canvas = Render(VectorPage(2032, 2032, "SI0.5,0.5;DI1,0" + MoveTo(1016, 508) + ";LBHHH\x03"));
+    box = InkBox(*canvas);
+    EXPECT_GE(box.top, 49);
+    EXPECT_GT(box.bottom - box.top, 2 * (box.right - box.left));
+}
+
+TEST(Preview, LabelIsNotMirrored) {
+    // The foot of an L reaches further along the text than anything above it.
+    const auto canvas =
+        Render(VectorPage(2032, 2032, "SI1,1;DI0,1" + MoveTo(1524, 508) + ";LBL\x03"), 100);
+    const Box box = InkBox(*canvas);
+    int topRight = -1, footRight = -1;
+    for (int x = 0; x < canvas->width(); ++x) {
+        if ((At(*canvas, box.top + 2, x) & 0xFF) < 128) {
+            topRight = x;
+        }
+        if ((At(*canvas, box.bottom - 1, x) & 0xFF) < 128) {
+            footRight = x;
+        }
+    }
+    EXPECT_GT(footRight, topRight + 5);
+}
+
+TEST(Preview, AutoConnectedPagesMakeOnePlot) {
+    // Two pages joined on the roll, then a page of its own.
+    const std::string dot = "PW2;SP1" + MoveTo(508, 508) + DrawBy(0, 0);
+    const std::string job =
+        "\x1b%-1BBP;DF;IP0,0,1016,1016;SC0,1016,0,1016;IW0,0,1016,1016;" + dot + MoveTo(1016, 0) +
+        ";\x1b%1A\x1b%0B;DF;IP1016,0,2032,1016;SC0,1016,0,1016;IW0,0,1016,1016;" + dot +
+        ";PG;PS1016,1016;IP;SC;IW;" + dot + ";PG;";
+    auto canvas = Render(job);
+    ASSERT_EQ(canvas->height(), 100);
+    ASSERT_EQ(canvas->width(), 50);
+    ExpectPixels(*canvas, {{25, 25, kBlack}, {75, 25, kBlack}, {50, 25, kWhite}});
+    canvas = Render(job, 50, 2);
+    ASSERT_EQ(canvas->height(), 50);
+    ExpectPixels(*canvas, {{25, 25, kBlack}});
+    EXPECT_THROW(Render(job, 50, 3), std::runtime_error);
+}
+
+TEST(Preview, MirrorOfTheSentence) {
+    const std::string page = VectorPage(2032, 2032, "PW2;SP1" + MoveTo(254, 254) + DrawBy(0, 0));
+    const std::string title = "*CT5,P\0\0;*FF0;\x1b"
+                              "E"s;
+    auto canvas = Render("\aKesto_PM;*MR2,0;" + title + page);
+    ExpectPixels(*canvas, {{12, 12, kBlack}, {12, 87, kWhite}});
+    canvas = Render("\aKesto_PM;*MR0,0;*MR1,1;" + title + page);
+    ExpectPixels(*canvas, {{12, 12, kWhite}, {12, 87, kBlack}});
+}
+
+struct PreviewDamage {
+    const char* name;
+    std::string job;
+    std::size_t offset;
+    const char* problem;
+};
+
+TEST(Preview, DamageNamesTheOffset) {
+    const PreviewDamage cases[] = {
+        {"truncated picture row",
+         "\x1b*r16S\x1b*r1A\x1b*b2M\x1b*b2W\x05"
+         "A"s,
+         16, "damaged method-2 data"},
+        {"pen beyond the palette", "\x1b%0BNP8;SP9;"s, 8, "pen 9 is not one of the 8 pens"},
+        {"fill type not shown", "\x1b%0BFT21;"s, 4, "fill type 21"},
+        {"direction of no length", "\x1b%0BDI0,0;"s, 4, "run and rise both 0"},
+        {"unknown escape", "\x1b%0B;SP1;\x1b*z1Q"s, 9, "unknown escape"},
+    };
+    for (const PreviewDamage& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Render(c.job);
+            ADD_FAILURE() << "no error";
+        } catch (const tzjobview::DecodeError& error) {
+            EXPECT_EQ(error.offset(), c.offset) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(Preview, PageWithoutAnythingToShow) {
+    EXPECT_THROW(Render("\aKesto_PM;*HU0;*FF1;"s), std::runtime_error);
+}
+
+TEST(Preview, LargeRasterPageIsReducedAsRowsArrive) {
+    // An A0 page at 1440 dpi, four planes of 47680 dots, with a black bar over rows 1000 to
+    // 1999: held whole it would take 1.6 GB.
+    constexpr int kDots = 47680, kRows = 67408;
+    std::string fullRow;
+    for (int left = kDots / 8; left > 0; left -= 128) {
+        fullRow += static_cast<char>(1 - std::min(left, 128));
+        fullRow += '\xFF';
+    }
+    std::string job = "\aKesto_PM;*SC2,,,,1440,1;*CT5,P\0\0;*FF0;\x1b"
+                      "E\x1b%0A\x1b&a1N\x1b*r"s +
+                      std::to_string(kDots) + "S\x1b*r" + std::to_string(kRows) +
+                      "T\x1b*r-4U\x1b*r1A\x1b*b2M";
+    const std::string empty = "\x1b*b0V\x1b*b0V\x1b*b0V\x1b*b0W";
+    const std::string bar =
+        "\x1b*b" + std::to_string(fullRow.size()) + "V" + fullRow + "\x1b*b0V\x1b*b0V\x1b*b0W";
+    for (int row = 0; row < kRows; ++row) {
+        job += row >= 1000 && row < 2000 ? bar : empty;
+    }
+    job += "\x1b*rC\x1b*rC\x1b%0BPG;";
+    rusage before = {};
+    getrusage(RUSAGE_SELF, &before);
+    const auto canvas = Render(job, 50);
+    rusage after = {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(canvas->width(), 1656);
+    EXPECT_EQ(canvas->height(), 2341);
+    ExpectPixels(*canvas, {{50, 800, kBlack}, {20, 800, kWhite}, {100, 800, kWhite}});
+    constexpr long kBoundKilobytes = 256 * 1024;
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, kBoundKilobytes);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// tz455 preview JOB -o PNG [--dpi N] [--page N] [--units N]: one page of a plotter job as a
+// picture.
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "commands.h"
+#include "job_file.h"
+#include "preview.h"
+
+namespace tz455 {
+namespace {
+
+constexpr int kMaxDpi = 2400;
+constexpr int kMaxPage = 1 << 30;
+
+constexpr const char* kUsage = "usage: tz455 preview JOB -o PNG [--dpi N] [--page N] [--units N]\n";
+constexpr const char* kHelp =
+    "\n"
+    "Draws one page of the plotter job JOB into the PNG file PNG.\n"
+    "  --dpi N    resolution of the picture, 1 to 2400 (default 50)\n"
+    "  --page N   the page to draw, counting from 1 (default 1); pages joined by\n"
+    "             auto-connection count as one\n"
+    "  --units N  HP-GL/2 plotter units per inch: 1016, 2032 or 2540 (default: 2540 when\n"
+    "             the job's sentence says so, else 1016)\n"
+    "Damaged bytes give a message naming their offset, and the exit code is 1.\n";
+
+bool ParseNumber(const char* text, int min, int max, int& value) {
+    const std::string_view view(text);
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    return error == std::errc() && end == view.data() + view.size() && value >= min && value <= max;
+}
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "tz455 preview: %s\n%s", problem, kUsage);
+    return 2;
+}
+
+} // namespace
+
+int Preview(int argc, char** argv) {
+    const char* job = nullptr;
+    const char* output = nullptr;
+    tzjobview::PreviewOptions options;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--help") {
+            std::printf("%s%s", kUsage, kHelp);
+            return 0;
+        }
+        const bool takesValue =
+            arg == "-o" || arg == "--dpi" || arg == "--page" || arg == "--units";
+        if (takesValue && i + 1 == argc) {
+            return Usage((std::string(arg) + " needs a value").c_str());
+        }
+        int number = 0;
+        if (arg == "-o") {
+            output = argv[++i];
+        } else if (arg == "--dpi") {
+            if (!ParseNumber(argv[++i], 1, kMaxDpi, number)) {
+                return Usage("--dpi takes a whole number from 1 to 2400");
+            }
+            options.dpi = number;
+        } else if (arg == "--page") {
+            if (!ParseNumber(argv[++i], 1, kMaxPage, number)) {
+                return Usage("--page takes a page number from 1");
+            }
+            options.page = number;
+        } else if (arg == "--units") {
+            if (!ParseNumber(argv[++i], 1016, 2540, number) ||
+                (number != 1016 && number != 2032 && number != 2540)) {
+                return Usage("--units takes 1016, 2032 or 2540");
+            }
+            options.unitsPerInch = number;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage(("unknown option " + std::string(arg)).c_str());
+        } else if (job == nullptr) {
+            job = argv[i];
+        } else {
+            return Usage("one job at a time");
+        }
+    }
+    if (job == nullptr || output == nullptr) {
+        return Usage("a job and -o PNG are needed");
+    }
+    const tzjobview::JobFile file(job);
+    std::unique_ptr<tzjobview::Canvas> picture;
+    try {
+        picture = tzjobview::RenderPage(file.bytes(), options);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "tz455 preview: %s: %s\n", job, error.what());
+        return 1;
+    }
+    // The picture appears whole or not at all.
+    const std::string partial = std::string(output) + ".partial";
+    try {
+        picture->WritePng(partial.c_str());
+    } catch (const std::runtime_error&) {
+        std::remove(partial.c_str());
+        throw;
+    }
+    if (std::rename(partial.c_str(), output) != 0) {
+        const int error = errno;
+        std::remove(partial.c_str());
+        throw std::runtime_error(std::string(output) + ": " + std::strerror(error));
+    }
+    return 0;
+}
+
+} // namespace tz455
