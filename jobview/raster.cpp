@@ -211,6 +211,13 @@ const PlaneRow* RasterState::Transfer(const Command& command, bool endsRow) {
 
 const PlaneRow* RasterState::Apply(const Command& command) {
     const double value = command.Param(0);
+    const bool describes = command.code == EscCode('*', 'v', 'W') ||
+                           command.code == EscCode('*', 'r', 'U') ||
+                           command.code == EscCode('*', 'p', 'P');
+    if (describes) {
+        // A new colour description ends the raster whose rows were laid out by the old one.
+        active_ = false;
+    }
     switch (command.code) {
     case kResetCode:
         Reset();

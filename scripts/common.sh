@@ -77,6 +77,47 @@ windows_tests() {
     xvfb-run -a "$TOP/scripts/wine-ctest"
 }
 
+# The libFuzzer targets in build/fuzz: clang, the whole build instrumented for the fuzzer and the
+# sanitizers, only the fuzz targets and what they link built.
+build_fuzz() {
+    local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+    flags="$flags -fno-omit-frame-pointer"
+    if [ ! -f "$TOP/build/fuzz/build.ninja" ]; then
+        cmake -S "$TOP" -B "$TOP/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS="$flags" \
+            -DCMAKE_CXX_FLAGS="$flags" -DTZ_FUZZ=ON -DTZ_TESTS=OFF >/dev/null
+    fi
+    log "building fuzz"
+    cmake --build "$TOP/build/fuzz" -j "$JOBS" --target fuzzers
+}
+
+# Runs every fuzz target of build/fuzz at once for FUZZ_SECONDS (60) on a copy of its seeds in
+# fuzz/corpus/<target>/; what a failing run found is kept in build/fuzz/artifacts/.
+run_fuzzers() {
+    local seconds=${FUZZ_SECONDS:-60}
+    local work="$TOP/build/fuzz/work" artifacts="$TOP/build/fuzz/artifacts"
+    local name pids=() names=() status=0 i
+    mkdir -p "$work" "$artifacts"
+    while read -r name; do
+        [ -n "$name" ] || continue
+        mkdir -p "$work/$name"
+        LSAN_OPTIONS="suppressions=$TOP/fuzz/lsan-suppressions.txt" \
+            "$TOP/build/fuzz/fuzz/$name" -max_total_time="$seconds" -timeout=20 \
+            -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" \
+            "$work/$name" "$TOP/fuzz/corpus/$name" >"$work/$name.log" 2>&1 </dev/null &
+        pids+=($!)
+        names+=("$name")
+    done <"$TOP/build/fuzz/fuzzers.txt"
+    for i in "${!pids[@]}"; do
+        if ! wait "${pids[$i]}"; then
+            tail -n 60 "$work/${names[$i]}.log" >&2
+            log "fuzz target failed: ${names[$i]} (input in $artifacts)"
+            status=1
+        fi
+    done
+    return $status
+}
+
 # Runs every benchmark of build/bench for a moment: a smoke run, not a measurement.
 run_benchmarks_briefly() {
     local program

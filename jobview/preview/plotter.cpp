@@ -149,6 +149,9 @@ void Plotter::Escape(const Command& command) {
         break;
     }
     const PlaneRow* row = raster_.Apply(command);
+    if (image_ != nullptr && !raster_.active()) {
+        EndImage();
+    }
     if (command.code == EscCode('*', 'r', 'A')) {
         image_ = std::make_unique<Image>();
         image_->origin =

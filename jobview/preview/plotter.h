@@ -103,6 +103,12 @@ private:
     void UserLineType(const Command& command);
     void WidthUnit(const Command& command);
     void Nothing(const Command& command);
+    std::vector<std::string> Characters(const Command& label);
+
+    // The converter of two-byte labels, opened at the first one.
+    struct JisCloser {
+        void operator()(void* converter) const;
+    };
 
     Canvas& canvas_;
     PlotterSettings settings_;
@@ -123,6 +129,7 @@ private:
     RasterState raster_;
     Point cursor_;
     std::unique_ptr<Image> image_;
+    std::unique_ptr<void, JisCloser> jis_;
 };
 
 } // namespace tzjobview

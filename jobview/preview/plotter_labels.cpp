@@ -35,19 +35,18 @@ void AppendUtf8(std::string& text, char32_t c) {
 }
 
 // A JIS character pair as UTF-8, through its EUC form.
-std::string FromJis(uint8_t first, uint8_t second) {
+std::string FromJis(iconv_t converter, uint8_t first, uint8_t second) {
     std::string text;
-    iconv_t converter = iconv_open("UTF-8", "EUC-JP");
     if (converter != reinterpret_cast<iconv_t>(-1)) {
         char euc[2] = {static_cast<char>(first | 0x80), static_cast<char>(second | 0x80)};
         char utf8[8];
         char* in = euc;
         char* out = utf8;
         std::size_t inLeft = sizeof euc, outLeft = sizeof utf8;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
         if (iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) {
             text.assign(utf8, out);
         }
-        iconv_close(converter);
     }
     if (text.empty()) {
         AppendUtf8(text, kUnknown);
@@ -55,15 +54,22 @@ std::string FromJis(uint8_t first, uint8_t second) {
     return text;
 }
 
+} // namespace
+
 // The label's characters, each as UTF-8.
-std::vector<std::string> Characters(const Command& command, int symbolSet) {
+std::vector<std::string> Plotter::Characters(const Command& command) {
     std::vector<std::string> characters;
     if (command.twoByteLabel) {
+        if (jis_ == nullptr) {
+            jis_ = std::unique_ptr<void, JisCloser>(iconv_open("UTF-8", "EUC-JP"));
+        }
         for (std::size_t i = 0; i + 1 < command.data.size(); i += 2) {
-            characters.push_back(FromJis(command.data[i], command.data[i + 1]));
+            characters.push_back(
+                FromJis(static_cast<iconv_t>(jis_.get()), command.data[i], command.data[i + 1]));
         }
         return characters;
     }
+    const int symbolSet = state_.alternate ? state_.alternateSet : state_.standardSet;
     for (uint8_t byte : command.data) {
         if (byte < 0x20) {
             continue;
@@ -79,7 +85,11 @@ std::vector<std::string> Characters(const Command& command, int symbolSet) {
     return characters;
 }
 
-} // namespace
+void Plotter::JisCloser::operator()(void* converter) const {
+    if (converter != reinterpret_cast<void*>(-1)) {
+        iconv_close(static_cast<iconv_t>(converter));
+    }
+}
 
 void Plotter::Fonts(const Command& command) {
     int& set = command.code == HpglCode("SD") ? state_.standardSet : state_.alternateSet;
@@ -150,8 +160,7 @@ void Plotter::CharacterPlot(const Command& command) {
 }
 
 void Plotter::Label(const Command& command) {
-    const std::vector<std::string> characters =
-        Characters(command, state_.alternate ? state_.alternateSet : state_.standardSet);
+    const std::vector<std::string> characters = Characters(command);
     const double scale = unitsPerInch() / kCentimetresPerInch;
     const double width = state_.charWidth * scale, height = state_.charHeight * scale;
     const double length = std::hypot(state_.run, state_.rise);

@@ -312,6 +312,18 @@ TEST(Preview, LabelsAtTheirSizeAndDirection) {
     EXPECT_GT(box.bottom - box.top, 2 * (box.right - box.left));
 }
 
+TEST(Preview, TwoByteAndKatakanaLabelsLeaveInk) {
+    const std::string labels[] = {";SA;LM1;LB\x30\x21\x00\x03;LM"s, ";SD1,43;SS;LB\x31\x03"s};
+    for (const std::string& label : labels) {
+        SCOPED_TRACE(label);
+        const auto canvas =
+            Render(VectorPage(2032, 2032, "SI0.5,0.5;DI0,1" + MoveTo(1016, 508) + label));
+        const Box box = InkBox(*canvas);
+        EXPECT_GE(box.bottom, 40);
+        EXPECT_LE(box.right, 40);
+    }
+}
+
 TEST(Preview, LabelIsNotMirrored) {
     // The foot of an L reaches further along the text than anything above it.
     const auto canvas =

@@ -6,6 +6,7 @@
 
 #include "job_bytes.h"
 #include "raster.h"
+#include "rowcodec.h"
 
 namespace {
 
@@ -105,6 +106,68 @@ TEST(Raster, PaletteAndDescriptionPushedAndPopped) {
     ASSERT_EQ(raster.palette().size(), 2u);
     EXPECT_EQ(raster.palette()[0], (tzjobview::Rgb{255, 255, 255}));
     EXPECT_EQ(raster.palette()[1], (tzjobview::Rgb{0, 0, 0}));
+}
+
+TEST(Raster, NewColourDescriptionEndsTheRaster) {
+    // The rows were laid out for three direct-colour bytes a pixel; one-bit indices follow.
+    RasterState raster;
+    Follow("\x1b*v6W\0\3\0\x08\x08\x08\x1b*r4S\x1b*r1A\x1b*b0M\x1b*b1W\x01"sv, raster);
+    EXPECT_TRUE(raster.active());
+    EXPECT_EQ(raster.planeBytes(), 12u);
+    Follow("\x1b*v6W\0\1\1\x08\x08\x08"sv, raster);
+    EXPECT_FALSE(raster.active());
+    const Result result = Follow("\x1b*b1W\x80"sv, raster);
+    EXPECT_EQ(raster.planeBytes(), 1u);
+    EXPECT_EQ(result.rows.back().row, 0u);
+}
+
+// Rows written by the driver's encoders come back unchanged, whatever method each row takes.
+TEST(Raster, EncodedRowsRoundTrip) {
+    constexpr std::size_t kRowBytes = 300;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+    std::vector<std::string> rows;
+    for (int r = 0; r < 24; ++r) {
+        std::string row(kRowBytes, '\0');
+        const int kind = r % 4; // sparse, dense, runs, a few changes to the previous row
+        for (std::size_t i = 0; i < kRowBytes; ++i) {
+            const uint32_t v = next() >> 16;
+            row[i] = kind == 0   ? static_cast<char>(v % 7 == 0 ? v : 0)
+                     : kind == 1 ? static_cast<char>(v)
+                     : kind == 2 ? static_cast<char>(i / 40 * 17)
+                                 : rows.back()[i];
+        }
+        if (kind == 3) {
+            row[next() % kRowBytes] ^= 0x5A;
+            row[(next() % 8) + 280] = '\x7E';
+        }
+        rows.push_back(row);
+    }
+    std::string job = "\x1b*r" + std::to_string(kRowBytes * 8) + "S\x1b*r1A";
+    std::vector<uint8_t> encoded(2 * kRowBytes + 64);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto* row = reinterpret_cast<const uint8_t*>(rows[r].data());
+        const int method = static_cast<int>(r % 3 == 0 ? 0 : r % 3 == 1 ? 2 : 3);
+        std::size_t size = kRowBytes;
+        if (method == 2) {
+            size = tzraster::PackRow(encoded.data(), row, kRowBytes);
+        } else if (method == 3) {
+            const auto* previous = reinterpret_cast<const uint8_t*>(rows[r - 1].data());
+            const int delta = tzraster::DeltaRow(encoded.data(), encoded.size(), previous, row,
+                                                 kRowBytes, kRowBytes);
+            ASSERT_GE(delta, 0);
+            size = static_cast<std::size_t>(delta);
+        } else {
+            std::copy(row, row + kRowBytes, encoded.begin());
+        }
+        job += "\x1b*b" + std::to_string(method) + "m" + std::to_string(size) + "W" +
+               std::string(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(size));
+        RasterState raster;
+        const Result result = Follow(job, raster);
+        SCOPED_TRACE(r);
+        ASSERT_EQ(result.rows.size(), r + 1);
+        EXPECT_EQ(result.planes[0], rows[r]);
+    }
 }
 
 TEST(Raster, ScaledPictureGeometry) {

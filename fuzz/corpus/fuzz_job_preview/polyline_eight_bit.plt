@@ -1,0 +1,1 @@
+%0BSP1;PE<=ß¿@À¿;PE7>c:c<=O^`__ba?`;IN;PE7;PE;PG;;DF%0A*v1a2b3c0I
