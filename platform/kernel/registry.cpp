@@ -41,7 +41,7 @@ Store& TheStore() {
     return *store;
 }
 
-constexpr HKEY kRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
+const HKEY kRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
 
 bool IsRoot(HKEY key) {
     for (HKEY root : kRoots) {
