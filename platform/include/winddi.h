@@ -320,6 +320,8 @@ typedef struct _LINEATTRS {
 } LINEATTRS, *PLINEATTRS;
 
 #define DCR_SOLID 0
+#define ED_ABORTDOC 0x00000001
+#define HS_DDI_MAX 6
 #define FO_GLYPHBITS 1L
 
 extern "C" {

@@ -3,6 +3,7 @@
 #include <winddi.h>
 
 #include "module.h"
+#include "tzdataaccess/client.h"
 #include "tzexport.h"
 
 namespace {
@@ -65,10 +66,12 @@ TZ_EXPORT BOOL APIENTRY DrvEnableDriver(ULONG iEngineVersion, ULONG cj, DRVENABL
     pded->c = kDdiCount;
     // GDI only reads the table.
     pded->pdrvfn = const_cast<DRVFN*>(kDdiTable);
-    tzrender::InitDriverLock();
+    // The driver lock: every call into the data module runs under it.
+    tzaccess::Start(tzrender::ModuleHandle());
     return TRUE;
 }
 
+// Unloads the data module, frees its path and deletes the driver lock.
 TZ_EXPORT VOID APIENTRY DrvDisableDriver(VOID) {
-    tzrender::DeleteDriverLock();
+    tzaccess::Stop();
 }

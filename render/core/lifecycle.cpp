@@ -8,6 +8,8 @@
 #include "page.h"
 #include "rastersurface.h"
 
+#include <cstring>
+
 namespace tzrender {
 
 namespace {
@@ -45,6 +47,26 @@ void StoreDocumentName(DevData* dev, WCHAR* name) {
     dev->documentName[length < kNameSize ? length : kNameSize - 1] = '\0';
 }
 
+void OpenJob(DevData* dev) {
+    dev->jobFlags &= ~kDocumentEnded;
+    dev->jobFlags |= kJobOpen;
+    if ((dev->outputMethod & kOutputVectorMask) != 0) {
+        dev->jobFlags |=
+            (dev->outputMethod & kOutputVectorPrimary) != 0 ? kVectorPagePrimary : kVectorPageOther;
+    }
+}
+
+void ContinueJob(DevData* dev, const DevData* old) {
+    if ((old->jobFlags & kJobOpen) == 0) {
+        return;
+    }
+    OpenJob(dev);
+    std::memcpy(dev->documentName, old->documentName, kNameSize);
+    dev->specialDocument = old->specialDocument;
+    dev->origin = old->origin;
+    dev->farCorner = old->farCorner;
+}
+
 void PlaceVectorPage(DevData* dev) {
     if (dev->origin.x < 0) {
         dev->origin = {0, 0};
@@ -69,12 +91,7 @@ extern "C" BOOL APIENTRY DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD) {
     if (dev == nullptr) {
         return FALSE;
     }
-    dev->jobFlags &= ~kDocumentEnded;
-    dev->jobFlags |= kJobOpen;
-    if ((dev->outputMethod & kOutputVectorMask) != 0) {
-        dev->jobFlags |=
-            (dev->outputMethod & kOutputVectorPrimary) != 0 ? kVectorPagePrimary : kVectorPageOther;
-    }
+    OpenJob(dev);
     dev->origin = {-1, -1};
     dev->farCorner = {-1, -1};
     if (pwszDocName != nullptr) {

@@ -5,7 +5,6 @@ namespace tzrender {
 namespace {
 
 HINSTANCE g_module;
-CRITICAL_SECTION g_driverLock;
 
 } // namespace
 
@@ -15,14 +14,6 @@ HINSTANCE ModuleHandle() {
 
 void SetModuleHandle(HINSTANCE module) {
     g_module = module;
-}
-
-void InitDriverLock() {
-    InitializeCriticalSection(&g_driverLock);
-}
-
-void DeleteDriverLock() {
-    DeleteCriticalSection(&g_driverLock);
 }
 
 } // namespace tzrender

@@ -1,4 +1,4 @@
-// Process-wide state of the render module: its own handle and the driver lock.
+// Process-wide state of the render module: its own handle.
 #pragma once
 
 #include <windows.h>
@@ -9,9 +9,5 @@ namespace tzrender {
 // entry points.
 HINSTANCE ModuleHandle();
 void SetModuleHandle(HINSTANCE module);
-
-// Serialises every call into the data module; alive from DrvEnableDriver to DrvDisableDriver.
-void InitDriverLock();
-void DeleteDriverLock();
 
 } // namespace tzrender

@@ -4,6 +4,7 @@
 #include <winddi.h>
 
 #include "devdata.h"
+#include "lifecycle.h"
 
 using namespace tzrender;
 
@@ -15,16 +16,14 @@ extern "C" VOID APIENTRY DrvCompletePDEV(DHPDEV dhpdev, HDEV hdev) {
 }
 
 // The new instance continues the old one's open job: its output is accepted without a new
-// DrvStartDoc.
+// DrvStartDoc, and its pages keep the document's name, page ends and place on the plot.
 extern "C" BOOL APIENTRY DrvResetPDEV(DHPDEV dhpdevOld, DHPDEV dhpdevNew) {
     DevData* old = ValidDev(dhpdevOld);
     DevData* dev = ValidDev(dhpdevNew);
     if (old == nullptr || dev == nullptr) {
         return FALSE;
     }
-    if ((old->jobFlags & kJobOpen) != 0) {
-        dev->jobFlags |= kJobOpen;
-    }
+    ContinueJob(dev, old);
     return TRUE;
 }
 

@@ -44,10 +44,3 @@ extern "C" BOOL APIENTRY DrvCopyBits(SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RE
 extern "C" BOOL APIENTRY DrvPaint(SURFOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX) {
     return FALSE;
 }
-
-// Device instances need the job settings, which are not derived yet.
-extern "C" DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW*, LPWSTR, ULONG, HSURF*, ULONG, ULONG*, ULONG,
-                                         DEVINFO*, HDEV, LPWSTR, HANDLE) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-}

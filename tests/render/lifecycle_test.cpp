@@ -177,7 +177,9 @@ TEST_F(LifecycleTest, ResetCarriesAnOpenJobToTheNewInstance) {
     EXPECT_TRUE(DrvResetPDEV(handle(closedJob), handle(fresh)));
     EXPECT_EQ(fresh->jobFlags, 0u);
     EXPECT_TRUE(DrvResetPDEV(handle(old), handle(fresh)));
-    EXPECT_NE(fresh->jobFlags & kJobOpen, 0u);
+    EXPECT_EQ(fresh->jobFlags, kJobOpen | kVectorPagePrimary); // as the document started it
+    EXPECT_EQ(std::string(fresh->documentName), "Plan");
+    EXPECT_EQ(fresh->origin.x, -1);
     ASSERT_TRUE(SpoolAlloc(fresh));
     SpoolWrite(fresh, ";PG;", 4);
     SpoolFlush(fresh);

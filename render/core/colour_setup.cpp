@@ -1,0 +1,82 @@
+#include "colour_setup.h"
+
+#include "bandsaturation.h"
+#include "palettes.h"
+#include "recipesetup.h"
+
+#include <array>
+
+namespace tzrender {
+
+namespace {
+
+enum Lut { kGray, kRed, kGreen, kBlue };
+
+constexpr DWORD kIndexedBit = 0x2; // of the colour mode word: the 256-colour surface
+
+bool HostRasterises(const DevData* dev) {
+    return (dev->outputMethod & kOutputRasterMask) != 0;
+}
+
+} // namespace
+
+BOOL PrepareRecipe(DevData* dev, const DriverDevmode& job, WORD deviceResolution, DWORD* size) {
+    *size = 0;
+    tzengine::tColorCorrectionRecipe(&job, deviceResolution, nullptr, size);
+    if (*size == 0) {
+        return FALSE;
+    }
+    auto* recipe = static_cast<uint8_t*>(BlockAlloc(dev->blocks, *size));
+    if (recipe == nullptr) {
+        return FALSE;
+    }
+    if (!tzengine::tColorCorrectionRecipe(&job, deviceResolution, recipe, size)) {
+        BlockFree(dev->blocks, recipe);
+        return FALSE;
+    }
+    dev->recipe = recipe;
+    return TRUE;
+}
+
+BOOL PrepareLut(DevData* dev, const DriverDevmode& job, WORD deviceResolution, DWORD recipeSize) {
+    return tzengine::Generate1KLut(&job, deviceResolution, dev->lut[kGray], dev->lut[kRed],
+                                   dev->lut[kGreen], dev->lut[kBlue],
+                                   static_cast<uint8_t*>(dev->recipe), recipeSize) != 0;
+}
+
+void SetUpRecipe(DevData* dev, const RenderSetup& setup) {
+    if (dev->recipe == nullptr) {
+        return;
+    }
+    const tzengine::RecipeJobSettings settings = {
+        setup.deviceResolution, HostRasterises(dev),  setup.gammaPercent, setup.contrast,
+        setup.brightness,       setup.balanceRed,     setup.balanceGreen, setup.balanceBlue,
+        setup.colourMode,       setup.outputMode == 7};
+    tzengine::SetUpRecipeHeader(static_cast<uint8_t*>(dev->recipe), settings);
+}
+
+void TranslatePalette(DevData* dev) {
+    if (!HostRasterises(dev) || (dev->colourMode & kIndexedBit) == 0) {
+        return;
+    }
+    // All results first: each is looked up in the tables as they were.
+    std::array<std::array<BYTE, 3>, 256> corrected;
+    for (size_t i = 0; i < kStandardPalette.size(); ++i) {
+        const ULONG entry = kStandardPalette[i];
+        uint8_t rgb[3] = {RedOf(entry), GreenOf(entry), BlueOf(entry)};
+        if (dev->saturation != 0) {
+            tzraster::SaturatePixel(dev->saturationTable, rgb);
+        }
+        const bool gray = rgb[0] == rgb[1] && rgb[1] == rgb[2];
+        for (int c = 0; c < 3; ++c) {
+            corrected[i][c] = dev->lut[gray ? kGray : kRed + c][rgb[c]];
+        }
+    }
+    for (size_t i = 0; i < corrected.size(); ++i) {
+        for (int c = 0; c < 3; ++c) {
+            dev->lut[kRed + c][i] = corrected[i][c];
+        }
+    }
+}
+
+} // namespace tzrender
