@@ -1,0 +1,135 @@
+// tz455 print as a user runs it: exit status, messages and the job file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string output; // stdout and stderr
+};
+
+ToolRun Tool(const std::string& arguments) {
+    const std::string command = std::string(TZ455_TOOL) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run = {-1, {}};
+    if (pipe == nullptr) {
+        return run;
+    }
+    char chunk[512];
+    size_t n = 0;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+        run.output.append(chunk, n);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PrintCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tz455-print-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        job_ = (dir_ / "job.plt").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    std::string job_;
+};
+
+TEST_F(PrintCommand, WritesTheJobAndSaysWhat) {
+    const ToolRun run = Tool("print --pages 2 --doc-name Plan -o " + job_);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "wrote " + job_ + ": 2 pages, " + std::to_string(fs::file_size(job_)) +
+                              " bytes (vector, colour, A4 (210x297mm), portrait, roll)\n");
+    const std::string bytes = ReadFile(job_);
+    EXPECT_EQ(bytes.rfind("\aKesto_PM;", 0), 0u);
+    EXPECT_NE(bytes.find("*CT17,TZ-455Pro\0\0Plan;*FF0;"s), std::string::npos);
+    EXPECT_FALSE(fs::exists(job_ + ".partial"));
+}
+
+TEST_F(PrintCommand, RefusesBadArgumentsWithStatusTwo) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"print -o JOB", "--pages is missing"},
+        {"print --pages 2", "-o JOB is missing"},
+        {"print --pages 0 -o JOB", "--pages wants a number from 1 to 10000, not '0'"},
+        {"print --pages two -o JOB", "--pages wants a number from 1 to 10000, not 'two'"},
+        {"print --pages 1 -o JOB --source drum", "--source is roll or sheet, not 'drum'"},
+        {"print --pages 1 -o JOB --auto-connect=2.55", "--auto-connect wants millimetres"},
+        {"print --pages 1 -o JOB --copies", "--copies wants a value"},
+        {"print --pages 1 -o JOB --colour", "unknown option '--colour'"},
+    };
+    for (const Case& c : cases) {
+        std::string arguments = c.arguments;
+        const size_t at = arguments.find("JOB");
+        if (at != std::string::npos) {
+            arguments.replace(at, 3, job_);
+        }
+        SCOPED_TRACE(arguments);
+        const ToolRun run = Tool(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output.rfind("tz455 print: " + c.message, 0), 0u) << run.output;
+        EXPECT_NE(run.output.find("usage: tz455 print"), std::string::npos);
+        EXPECT_FALSE(fs::exists(job_));
+    }
+}
+
+TEST_F(PrintCommand, FailsWithStatusOneAndLeavesNothing) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--data-module /nowhere/TZ455DAT.so",
+         "tz455 print: no data module at /nowhere/TZ455DAT.so\n"},
+        {"--paper \"B0 (1030x1456mm) or so\"",
+         "tz455 print: no paper named 'B0 (1030x1456mm) or so'\n"},
+        {"--auto-connect=9999",
+         "tz455 print: an auto-connection gap of 9999.0 mm is out of range\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = Tool("print --pages 1 -o " + job_ + " " + c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, c.message);
+        EXPECT_FALSE(fs::exists(job_));
+        EXPECT_FALSE(fs::exists(job_ + ".partial"));
+    }
+}
+
+TEST_F(PrintCommand, HelpIsTheUsage) {
+    const ToolRun run = Tool("print --help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("usage: tz455 print --pages N -o JOB [options]\n", 0), 0u);
+    for (const char* option : {"--printer", "--doc-name", "--paper", "--landscape", "--source",
+                               "--auto-connect", "--copies", "--mono", "--raster"}) {
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace

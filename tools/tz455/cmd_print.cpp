@@ -1,0 +1,314 @@
+// tz455 print: prints a document through the render module, as GDI drives it for an
+// application, on a printer of the native spooler whose driver is the built modules, and
+// writes the plotter job to a file.
+#include <windows.h>
+#include <winspool.h>
+
+#include "commands.h"
+#include "tzhost/host.h"
+#include "tzhost/jobdevmode.h"
+#include "tzplatform/spooler_control.h"
+#include "tzwide.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tz455 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUsage[] =
+    "usage: tz455 print --pages N -o JOB [options]\n"
+    "\n"
+    "Prints a document of N empty pages to the plotter job file JOB: the render module\n"
+    "(TZ455GFX) is driven as GDI drives it, for a printer of the native spooler whose driver\n"
+    "is the built modules. Without options the job has the printer's defaults.\n"
+    "\n"
+    "options:\n"
+    "  --pages N              pages of the document, 1 to 10000\n"
+    "  -o, --output JOB       the job file to write (replaced when the job is complete)\n"
+    "  --printer NAME         the printer's name, in the job's title (default \"TZ-455Pro\")\n"
+    "  --doc-name NAME        the document's name (default: none, as from an application\n"
+    "                         that gives none)\n"
+    "  --paper NAME-OR-CODE   the paper by its name (\"A3 (297x420mm)\") or its paper code\n"
+    "                         (260); tz455 tables lists them\n"
+    "  --landscape            landscape orientation\n"
+    "  --source roll|sheet    the media source\n"
+    "  --auto-connect[=GAP]   join the pages on the roll; GAP is their overlap in millimetres\n"
+    "                         (0.1 mm steps; default: the printer's)\n"
+    "  --copies N             copies\n"
+    "  --mono                 monochrome\n"
+    "  --raster               the host rasterises the pages (default: the plotter does)\n"
+    "  --render-module PATH   the render module (default: the build's, beside this tool)\n"
+    "  --data-module PATH     the data module (default: the build's, beside this tool)\n"
+    "\n"
+    "Exit status: 0 when the job was written, 1 when printing failed, 2 for bad arguments.\n";
+
+constexpr int kMaxPages = 10000;
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PrintArgs {
+    int pages = 0;
+    std::string output;
+    std::string printer = "TZ-455Pro";
+    std::optional<std::string> documentName;
+    std::string renderModule;
+    std::string dataModule;
+    tzhost::JobOptions job;
+};
+
+tzhost::WString Wide(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) {
+        throw UsageError("not UTF-8: " + text);
+    }
+    tzhost::WString wide(static_cast<size_t>(length), WCHAR(0));
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+std::string Narrow(const WCHAR* text) {
+    std::string narrow;
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes > 1) {
+        narrow.resize(static_cast<size_t>(bytes));
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), bytes, nullptr, nullptr);
+        narrow.pop_back();
+    }
+    return narrow;
+}
+
+// A whole decimal number within [low, high].
+long Number(const std::string& option, const std::string& text, long low, long high) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
+        throw UsageError(option + " wants a number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+// Millimetres with at most one decimal, as tenths.
+LONG Tenths(const std::string& option, const std::string& text) {
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string decimal = point == std::string::npos ? "0" : text.substr(point + 1);
+    if (whole.empty() || decimal.size() != 1) {
+        throw UsageError(option + " wants millimetres in 0.1 mm steps, not '" + text + "'");
+    }
+    return static_cast<LONG>(Number(option, whole, 0, 100000) * 10 + Number(option, decimal, 0, 9));
+}
+
+bool IsDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+PrintArgs Parse(int argc, char** argv) {
+    PrintArgs args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                throw UsageError(arg + " wants a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--pages") {
+            args.pages = static_cast<int>(Number(arg, value(), 1, kMaxPages));
+        } else if (arg == "-o" || arg == "--output") {
+            args.output = value();
+        } else if (arg == "--printer") {
+            args.printer = value();
+            if (args.printer.empty()) {
+                throw UsageError("--printer wants a name");
+            }
+        } else if (arg == "--doc-name") {
+            args.documentName = value();
+        } else if (arg == "--paper") {
+            const std::string paper = value();
+            if (IsDigits(paper)) {
+                args.job.paperCode = static_cast<SHORT>(Number(arg, paper, 1, 32767));
+            } else if (paper.empty()) {
+                throw UsageError("--paper wants a name or a code");
+            } else {
+                args.job.paperName = Wide(paper);
+            }
+        } else if (arg == "--landscape") {
+            args.job.landscape = true;
+        } else if (arg == "--source") {
+            const std::string source = value();
+            if (source == "roll") {
+                args.job.source = tzhost::Source::Roll;
+            } else if (source == "sheet") {
+                args.job.source = tzhost::Source::Sheet;
+            } else {
+                throw UsageError("--source is roll or sheet, not '" + source + "'");
+            }
+        } else if (arg == "--auto-connect") {
+            args.job.autoConnect = true;
+        } else if (arg.rfind("--auto-connect=", 0) == 0) {
+            args.job.autoConnect = true;
+            args.job.autoConnectGap = Tenths("--auto-connect", arg.substr(15));
+        } else if (arg == "--copies") {
+            args.job.copies = static_cast<SHORT>(Number(arg, value(), 1, 32767));
+        } else if (arg == "--mono") {
+            args.job.monochrome = true;
+        } else if (arg == "--raster") {
+            args.job.hostRasterises = true;
+        } else if (arg == "--render-module") {
+            args.renderModule = value();
+        } else if (arg == "--data-module") {
+            args.dataModule = value();
+        } else {
+            throw UsageError("unknown option '" + arg + "'");
+        }
+    }
+    if (args.pages == 0) {
+        throw UsageError("--pages is missing");
+    }
+    if (args.output.empty()) {
+        throw UsageError("-o JOB is missing");
+    }
+    return args;
+}
+
+// The build puts the tool in tools/tz455/ and the modules in render/ and data/.
+std::string BuiltModule(const char* folder, const char* file) {
+    std::error_code error;
+    const fs::path tool = fs::read_symlink("/proc/self/exe", error);
+    return (tool.parent_path() / ".." / ".." / folder / file).lexically_normal().string();
+}
+
+void RequireFile(const std::string& path, const char* what) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        throw std::runtime_error(std::string("no ") + what + " at " + path);
+    }
+}
+
+// The native spooler's printer for this job, removed again at the end.
+class Printer {
+public:
+    Printer(const tzhost::WString& name, const std::string& render, const std::string& data)
+        : name_(name) {
+        if (!tzspool::AddPrinter(name_, {TZW("TZ-455Pro"), Wide(render), Wide(data), {}, {}})) {
+            throw std::runtime_error("cannot set up the printer");
+        }
+        if (!OpenPrinterW(name_.data(), &handle_, nullptr)) {
+            tzspool::RemovePrinter(name_);
+            throw std::runtime_error("cannot open the printer");
+        }
+    }
+    ~Printer() {
+        ClosePrinter(handle_);
+        tzspool::RemovePrinter(name_);
+    }
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    HANDLE Handle() const { return handle_; }
+    const tzhost::WString& Name() const { return name_; }
+
+private:
+    tzhost::WString name_;
+    HANDLE handle_ = nullptr;
+};
+
+std::string Describe(const DriverDevmode& job) {
+    const bool host = (job.PrintMode & kTzProcessMask) == kTzProcessHost;
+    const bool roll = (job.dm.dmDefaultSource & 0x10) == 0;
+    std::string text = host ? "host-rasterised" : "vector";
+    text += job.dm.dmColor == DMCOLOR_COLOR ? ", colour" : ", monochrome";
+    text += ", " + Narrow(job.dm.dmFormName);
+    text += job.dm.dmOrientation == DMORIENT_LANDSCAPE ? ", landscape" : ", portrait";
+    text += roll ? ", roll" : ", sheet";
+    if (roll && (job.PrintMode & kTzModeAutoConnect) != 0) {
+        text += ", auto-connected with " + std::to_string(job.AutoConnectGap / 10) + "." +
+                std::to_string(job.AutoConnectGap % 10) + " mm overlap";
+    }
+    if (job.dm.dmCopies > 1) {
+        text += ", " + std::to_string(job.dm.dmCopies) + " copies";
+    }
+    return text;
+}
+
+// Prints into `partial`; returns the job's size in bytes.
+uint64_t PrintJob(const PrintArgs& args, const std::string& partial, std::string* description) {
+    const std::string render =
+        args.renderModule.empty() ? BuiltModule("render", "TZ455GFX.so") : args.renderModule;
+    const std::string data =
+        args.dataModule.empty() ? BuiltModule("data", "TZ455DAT.so") : args.dataModule;
+    RequireFile(render, "render module");
+    RequireFile(data, "data module");
+
+    const Printer printer(Wide(args.printer), render, data);
+    if (!tzspool::SendJobsToFile(printer.Name(), Wide(partial))) {
+        throw std::runtime_error("cannot send the job to " + partial);
+    }
+    const tzhost::RenderDriver driver(Wide(render));
+    const auto job = tzhost::BuildJobDevmode(printer.Handle(), driver.Module(), args.job);
+    *description = Describe(*job);
+    tzhost::PrinterDc dc(driver, printer.Handle(), &job->dm, printer.Name());
+    const tzhost::WString document =
+        args.documentName ? Wide(*args.documentName) : tzhost::WString();
+    const int accepted =
+        tzhost::PrintEmptyPages(dc, args.documentName ? document.c_str() : nullptr, args.pages);
+
+    const std::vector<tzspool::Job> jobs = tzspool::Jobs(printer.Name());
+    if (jobs.empty() || jobs.back().cancelled || accepted != args.pages) {
+        throw std::runtime_error("the spooler could not write the job to " + partial);
+    }
+    return jobs.back().written;
+}
+
+} // namespace
+
+int Print(int argc, char** argv) {
+    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    PrintArgs args;
+    try {
+        args = Parse(argc, argv);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "tz455 print: %s\n\n%s", error.what(), kUsage);
+        return 2;
+    }
+    // Nothing half-written: the job goes to a file beside JOB that replaces it when complete.
+    const std::string partial = args.output + ".partial";
+    std::string description;
+    uint64_t bytes = 0;
+    try {
+        bytes = PrintJob(args, partial, &description);
+        fs::rename(partial, args.output);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw;
+    }
+    std::printf("wrote %s: %d page%s, %llu bytes (%s)\n", args.output.c_str(), args.pages,
+                args.pages == 1 ? "" : "s", static_cast<unsigned long long>(bytes),
+                description.c_str());
+    return 0;
+}
+
+} // namespace tz455
