@@ -11,6 +11,7 @@ namespace tzjobview {
 namespace {
 
 constexpr int kMaxSide = 32767;
+constexpr int kPatternCopy = 240; // T: the pen's or pattern's colour alone
 constexpr double kPi = 3.14159265358979323846;
 
 struct HatchLines {
@@ -121,6 +122,7 @@ Canvas::Canvas(const Area& area, double pixelsPerUnit, std::size_t maxPixels)
     for (int y = 0; y < height_; ++y) {
         std::fill_n(Row(y), width_, kWhite);
     }
+    Touched();
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     context_ = cairo_create(scratch);
     cairo_surface_destroy(scratch);
@@ -176,6 +178,11 @@ void Canvas::Paint(const Area& drawn, const Ink& ink, Draw draw, const void* wha
     const int w = right - left, h = bottom - top;
     cairo_path_t* path = cairo_copy_path(context_);
     cairo_new_path(context_);
+    if (Copies(ink)) {
+        PaintDirectly(ink, draw, path, what);
+        cairo_path_destroy(path);
+        return;
+    }
     cairo_matrix_t matrix = matrix_;
     matrix.x0 -= left;
     matrix.y0 -= top;
@@ -229,6 +236,33 @@ void Canvas::Paint(const Area& drawn, const Ink& ink, Draw draw, const void* wha
         cairo_surface_destroy(texture);
     }
     cairo_surface_destroy(mask);
+    Touched();
+}
+
+// Whether the ink simply covers what lies below it, so that cairo can paint it straight onto
+// the picture.
+bool Canvas::Copies(const Ink& ink) const {
+    const bool mayBeWhite = ink.tile != nullptr || ink.colour == kWhite;
+    return (ink.rop == kDefaultRop || ink.rop == kPatternCopy) && !(ink.transparent && mayBeWhite);
+}
+
+void Canvas::PaintDirectly(const Ink& ink, Draw draw, cairo_path_t* path, const void* what) {
+    cairo_t* target = cairo_create(surface_);
+    cairo_set_matrix(target, &matrix_);
+    if (window_) {
+        cairo_rectangle(target, window_->x0, window_->y0, window_->x1 - window_->x0,
+                        window_->y1 - window_->y0);
+        cairo_clip(target);
+    }
+    if (ink.tile != nullptr) {
+        cairo_set_source(target, ink.tile);
+    } else {
+        cairo_set_source_rgb(target, (ink.colour >> 16 & 0xFF) / 255.0,
+                             (ink.colour >> 8 & 0xFF) / 255.0, (ink.colour & 0xFF) / 255.0);
+    }
+    draw(target, path, what);
+    cairo_destroy(target);
+    cairo_surface_flush(surface_);
 }
 
 void Canvas::Fill(cairo_fill_rule_t rule, const Ink& ink) {
@@ -276,10 +310,14 @@ void Canvas::Mirror(bool alongX, bool alongY) {
             std::reverse(Row(y), Row(y) + width_);
         }
     }
+    Touched();
+}
+
+void Canvas::Touched() {
+    cairo_surface_mark_dirty(surface_);
 }
 
 void Canvas::WritePng(const char* path) {
-    cairo_surface_mark_dirty(surface_);
     const cairo_status_t status = cairo_surface_write_to_png(surface_, path);
     if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error(std::string(path) + ": " + cairo_status_to_string(status));

@@ -67,8 +67,9 @@ public:
     // Counts an area as drawn (measuring) without painting.
     void Include(const Area& area);
 
-    // Pixels, 0x00RRGGBB, for the picture painters.
+    // Pixels, 0x00RRGGBB, for the picture painters, who call Touched() after writing them.
     uint32_t* Row(int y);
+    void Touched();
     // Pixel coordinates of a plotter point: column from Y, row from X.
     double Column(double y) const { return (y - area_.y0) * pixelsPerUnit_; }
     double PixelRow(double x) const { return (x - area_.x0) * pixelsPerUnit_; }
@@ -80,6 +81,8 @@ public:
 private:
     using Draw = void (*)(cairo_t* target, cairo_path_t* path, const void* what);
     void Paint(const Area& extent, const Ink& ink, Draw draw, const void* what);
+    bool Copies(const Ink& ink) const;
+    void PaintDirectly(const Ink& ink, Draw draw, cairo_path_t* path, const void* what);
 
     bool measuring_;
     Area area_;

@@ -271,6 +271,7 @@ void ImagePainter::Flush() {
         }
         std::fill(sums_.begin(), sums_.end(), 0);
         rows_ = emptyRows_ = 0;
+        canvas_.Touched();
     }
     outputRow_ = last;
 }

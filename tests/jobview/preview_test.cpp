@@ -90,6 +90,19 @@ TEST(Preview, PenLine) {
                            {55, 50, kWhite}});
 }
 
+TEST(Preview, ThinLineIsOnePixelBlendedWithThePaper) {
+    // A line thinner than a pixel is drawn a pixel wide; centred on a pixel edge, it covers
+    // half of each neighbour, over white.
+    const auto canvas = Render(
+        VectorPage(2032, 2032, "PW0.1;PC1,255,0,0;SP1" + MoveTo(1016, 508) + DrawBy(0, 1016)));
+    for (int row : {49, 50}) {
+        const uint32_t pixel = At(*canvas, row, 50);
+        EXPECT_EQ(pixel >> 16, 255u) << row;
+        EXPECT_NEAR(static_cast<int>(pixel >> 8 & 0xFF), 128, 16) << row;
+    }
+    EXPECT_EQ(At(*canvas, 48, 50), kWhite);
+}
+
 TEST(Preview, DashedLine) {
     // One-inch pattern of equal dash and gap: 25 pixels each at 50 dpi.
     const auto canvas = Render(
