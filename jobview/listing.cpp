@@ -185,7 +185,8 @@ void Lister::Polyline(const Command& command, std::span<const uint8_t> job) {
         const PolylineItem& item = command.polyline[i];
         const std::size_t end =
             i + 1 < command.polyline.size() ? command.polyline[i + 1].offset : command.end;
-        const std::size_t shown = std::min(end - item.offset, kMaxShownBytes);
+        const std::size_t shown =
+            std::min(std::max(end, item.offset) - item.offset, kMaxShownBytes);
         std::string raw;
         for (uint8_t byte : job.subspan(item.offset, shown)) {
             raw += byte > 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';

@@ -118,6 +118,11 @@ void DecodePolyline(ByteReader& reader, Command& command) {
                 reader.Fail(at, "PE fraction bits outside 0 to 26");
             }
             mode.fractionBits = static_cast<int>(value);
+        }
+        if (pending != Pending::None) {
+            // Flags given before a pen or fraction number belong to the pair after it, which
+            // starts here.
+            item.offset = reader.offset();
         } else if (!haveX) {
             if (!item.penUp && !item.absolute) {
                 item.offset = at;

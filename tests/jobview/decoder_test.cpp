@@ -61,6 +61,20 @@ TEST(Decoder, PolylinePenSelection) {
     EXPECT_FALSE(commands[1].polyline[1].selectsPen);
 }
 
+TEST(Decoder, PolylineFlagsAheadOfAPenKeepTheirPair) {
+    // "=" before the pen selection still makes the pair after it absolute; the items follow
+    // each other in the job.
+    const auto commands = DecodeAll("\x1b%0BPE=7>c:c<a_;"sv);
+    const auto& items = commands[1].polyline;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].selectsPen);
+    EXPECT_TRUE(items[1].absolute);
+    EXPECT_TRUE(items[1].penUp);
+    EXPECT_EQ(items[1].x, 0.25);
+    EXPECT_LT(items[0].offset, items[1].offset);
+    EXPECT_EQ(items[1].offset, 12u);
+}
+
 // The sentence of a host-rasterised colour job at 720 dpi, as the data module builds it.
 constexpr std::string_view kRasterSentence =
     "\aKesto_PM;*ID105;*TM1;*RM1,1;*SF0;*PR4;*CM7;*SC2,,,,720,1;*NS-1,,0;*LY0,2,,;*CB1;"
