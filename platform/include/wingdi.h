@@ -79,6 +79,31 @@
 #define DMMEDIA_GLOSSY 3
 #define DMMEDIA_USER 256
 
+// Device capabilities a printer driver answers (DrvDeviceCapabilities).
+#define DC_FIELDS 1
+#define DC_PAPERS 2
+#define DC_PAPERSIZE 3
+#define DC_MINEXTENT 4
+#define DC_MAXEXTENT 5
+#define DC_BINS 6
+#define DC_DUPLEX 7
+#define DC_SIZE 8
+#define DC_EXTRA 9
+#define DC_VERSION 10
+#define DC_DRIVER 11
+#define DC_BINNAMES 12
+#define DC_ENUMRESOLUTIONS 13
+#define DC_FILEDEPENDENCIES 14
+#define DC_TRUETYPE 15
+#define DC_PAPERNAMES 16
+#define DC_ORIENTATION 17
+#define DC_COPIES 18
+#define DC_COLLATE 22
+
+#define DCTT_BITMAP 0x0000001L
+#define DCTT_DOWNLOAD 0x0000002L
+#define DCTT_SUBDEV 0x0000004L
+
 // The public device mode record, 220 bytes; a driver's private part follows it directly
 // (dmDriverExtra bytes). Only the printer members of the display/printer unions are named.
 typedef struct _devicemodeW {
