@@ -7,7 +7,7 @@
 
 namespace tztest {
 
-TestPrinter::TestPrinter(const char* data_module) {
+TestPrinter::TestPrinter(const char* data_module, Interface) {
     const std::string name = std::string("TZ-455Pro with ") + data_module;
     name_.assign(name.begin(), name.end());
     driver_ = name_;

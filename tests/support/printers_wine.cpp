@@ -20,7 +20,7 @@ std::string Failed(const char* what) {
 
 } // namespace
 
-TestPrinter::TestPrinter(const char* data_module) {
+TestPrinter::TestPrinter(const char* data_module, Interface interface) {
     const std::string name = std::string("TZ-455Pro with ") + data_module;
     name_.assign(name.begin(), name.end());
     driver_ = name_;
@@ -28,7 +28,7 @@ TestPrinter::TestPrinter(const char* data_module) {
 
     WString render = ModulePath("TZ455GFX");
     WString data = ModulePath(data_module);
-    WString ui = ModulePath("TZSPOOLUI");
+    WString ui = ModulePath(interface == Interface::kBuilt ? "TZ455UI" : "TZSPOOLUI");
     DRIVER_INFO_3W driver{};
     driver.cVersion = 3;
     driver.pName = driver_.data();
