@@ -33,6 +33,21 @@ BOOL Fail(DocumentContext& context) {
 
 } // namespace
 
+CallerPrinter::CallerPrinter(HANDLE handle, LPWSTR name) : handle_(handle) {
+    if (handle_ == nullptr && name != nullptr) {
+        opened_ = OpenPrinterW(name, &handle_, nullptr) != FALSE;
+        if (!opened_) {
+            handle_ = nullptr;
+        }
+    }
+}
+
+CallerPrinter::~CallerPrinter() {
+    if (opened_) {
+        ClosePrinter(handle_);
+    }
+}
+
 LPWSTR CopyHelpFile(HANDLE printer) {
     DRIVER_INFO_3W* info = ReadDriverInfo3(printer);
     if (info == nullptr) {

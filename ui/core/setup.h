@@ -15,6 +15,23 @@ namespace tzui {
 BOOL SetUpDocument(DocumentContext& context, HANDLE printer, LPWSTR printer_name,
                    const DEVMODEW* input, DWORD mode);
 
+// The printer a caller names: its handle, or, when the caller gives none but the printer's
+// name (Wine's spooler while it adds a printer), the printer opened by name for as long as
+// this lives.
+class CallerPrinter {
+public:
+    CallerPrinter(HANDLE handle, LPWSTR name);
+    ~CallerPrinter();
+    CallerPrinter(const CallerPrinter&) = delete;
+    CallerPrinter& operator=(const CallerPrinter&) = delete;
+
+    HANDLE handle() const { return handle_; }
+
+private:
+    HANDLE handle_;
+    bool opened_ = false;
+};
+
 // Frees what SetUpDocument allocated.
 void ReleaseDocument(DocumentContext& context);
 

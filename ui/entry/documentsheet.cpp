@@ -32,7 +32,8 @@ LONG NoUiDocument(PDOCUMENTPROPERTYHEADER header) {
     if (context == nullptr) {
         return -1;
     }
-    if (!SetUpDocument(*context, header->hPrinter, header->pszPrinterName, header->pdmIn,
+    const CallerPrinter printer(header->hPrinter, header->pszPrinterName);
+    if (!SetUpDocument(*context, printer.handle(), header->pszPrinterName, header->pdmIn,
                        header->fMode)) {
         FreeContext(context);
         return -1;
