@@ -11,7 +11,8 @@ namespace tzjobview {
 namespace {
 
 constexpr int kMaxSide = 32767;
-constexpr int kPatternCopy = 240; // T: the pen's or pattern's colour alone
+constexpr double kTolerance = 0.1; // pixels: how closely curves are followed
+constexpr int kPatternCopy = 240;  // T: the pen's or pattern's colour alone
 constexpr double kPi = 3.14159265358979323846;
 
 struct HatchLines {
@@ -93,10 +94,11 @@ Area Area::Intersect(const Area& other) const {
             std::min(y1, other.y1)};
 }
 
-Canvas::Canvas() : measuring_(true) {
+Canvas::Canvas(double pixelsPerUnit) : measuring_(true), pixelsPerUnit_(pixelsPerUnit) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     context_ = cairo_create(surface_);
     cairo_matrix_init_identity(&matrix_);
+    cairo_set_tolerance(context_, kTolerance / pixelsPerUnit);
 }
 
 Canvas::Canvas(const Area& area, double pixelsPerUnit, std::size_t maxPixels)
@@ -142,6 +144,7 @@ cairo_t* Canvas::path() {
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) {
         cairo_t* fresh = cairo_create(cairo_get_target(context_));
         cairo_set_matrix(fresh, &matrix_);
+        cairo_set_tolerance(fresh, measuring_ ? kTolerance / pixelsPerUnit_ : kTolerance);
         cairo_destroy(context_);
         context_ = fresh;
     }

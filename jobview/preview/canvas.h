@@ -38,8 +38,8 @@ struct StrokeStyle {
 
 class Canvas {
 public:
-    // A measuring canvas.
-    Canvas();
+    // A measuring canvas, which follows curves as finely as a picture of pixelsPerUnit would.
+    explicit Canvas(double pixelsPerUnit);
     // A drawing canvas covering `area` with `pixelsPerUnit`. Throws std::runtime_error when
     // the picture would have more than maxPixels pixels.
     Canvas(const Area& area, double pixelsPerUnit, std::size_t maxPixels);

@@ -12,11 +12,12 @@ namespace tzjobview {
 namespace {
 
 constexpr double kCentimetresPerInch = 2.54;
-constexpr double kCellWidth = 1.5;      // character cells are 1.5 character widths apart
-constexpr double kLineHeight = 2;       // and lines two character heights
-constexpr double kFaceAdvance = 0.6;    // advance of the face's characters per em
-constexpr double kFaceCapHeight = 0.73; // height of its capitals per em
-constexpr int kKatakanaSet = 43;        // "1K": half-width katakana in the upper half
+constexpr double kMaxCharacterSize = 1000; // centimetres
+constexpr double kCellWidth = 1.5;         // character cells are 1.5 character widths apart
+constexpr double kLineHeight = 2;          // and lines two character heights
+constexpr double kFaceAdvance = 0.6;       // advance of the face's characters per em
+constexpr double kFaceCapHeight = 0.73;    // height of its capitals per em
+constexpr int kKatakanaSet = 43;           // "1K": half-width katakana in the upper half
 constexpr char32_t kFirstKatakana = 0xFF61;
 constexpr char32_t kUnknown = 0xFFFD;
 constexpr const char* kFace = "DejaVu Sans";
@@ -109,8 +110,13 @@ void Plotter::SelectFont(const Command& command) {
 
 void Plotter::CharacterSize(const Command& command) {
     const HpglState defaults;
-    state_.charWidth = std::fabs(command.Param(0, defaults.charWidth));
-    state_.charHeight = std::fabs(command.Param(1, defaults.charHeight));
+    const double width = std::fabs(command.Param(0, defaults.charWidth));
+    const double height = std::fabs(command.Param(1, defaults.charHeight));
+    if (width > kMaxCharacterSize || height > kMaxCharacterSize) {
+        Fail(command, "characters larger than 1000 cm");
+    }
+    state_.charWidth = width;
+    state_.charHeight = height;
 }
 
 void Plotter::Slant(const Command& command) {

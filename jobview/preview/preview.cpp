@@ -26,7 +26,9 @@ int Follow(std::span<const uint8_t> job, Plotter& plotter) {
 
 std::unique_ptr<Canvas> RenderPage(std::span<const uint8_t> job, const PreviewOptions& options) {
     const PlotterSettings settings = {options.page, options.dpi, options.unitsPerInch};
-    Canvas measure;
+    // Units are not known before the job's sentence; the finest of them measures.
+    constexpr double kFinestUnitsPerInch = 2540;
+    Canvas measure(options.dpi / kFinestUnitsPerInch);
     Plotter survey(measure, settings);
     const int pages = Follow(job, survey);
     if (!survey.pageDone() && pages < options.page) {

@@ -397,6 +397,7 @@ TEST(Preview, DamageNamesTheOffset) {
         {"pen beyond the palette", "\x1b%0BNP8;SP9;"s, 8, "pen 9 is not one of the 8 pens"},
         {"fill type not shown", "\x1b%0BFT21;"s, 4, "fill type 21"},
         {"direction of no length", "\x1b%0BDI0,0;"s, 4, "run and rise both 0"},
+        {"characters of ten metres and more", "\x1b%0BSI2000,1;"s, 4, "larger than 1000 cm"},
         {"unknown escape", "\x1b%0B;SP1;\x1b*z1Q"s, 9, "unknown escape"},
     };
     for (const PreviewDamage& c : cases) {
