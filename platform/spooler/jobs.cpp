@@ -1,7 +1,7 @@
 // Jobs: one document at a time per handle, its bytes kept in memory or written to a file,
 // with the write faults of tzplatform/spooler_control.h.
 #include "store.h"
-#include "utf8.h"
+#include "../kernel/utf.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +79,7 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE h, DWORD level, LPBYTE info) {
         doc->pOutputFile != nullptr ? Text(doc->pOutputFile) : handle->printer->job_file;
     std::FILE* file = nullptr;
     if (!job->output_file.empty()) {
-        file = std::fopen(Utf8(job->output_file).c_str(), "wb");
+        file = std::fopen(tzplatform::Utf8FromUtf16(job->output_file).c_str(), "wb");
         if (file == nullptr) {
             SetLastError(OpenError(errno));
             return 0;
