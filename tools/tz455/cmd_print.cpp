@@ -5,6 +5,7 @@
 #include <winspool.h>
 
 #include "commands.h"
+#include "modules.h"
 #include "tzhost/host.h"
 #include "tzhost/jobdevmode.h"
 #include "tzplatform/spooler_control.h"
@@ -188,20 +189,6 @@ PrintArgs Parse(int argc, char** argv) {
         throw UsageError("-o JOB is missing");
     }
     return args;
-}
-
-// The build puts the tool in tools/tz455/ and the modules in render/ and data/.
-std::string BuiltModule(const char* folder, const char* file) {
-    std::error_code error;
-    const fs::path tool = fs::read_symlink("/proc/self/exe", error);
-    return (tool.parent_path() / ".." / ".." / folder / file).lexically_normal().string();
-}
-
-void RequireFile(const std::string& path, const char* what) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        throw std::runtime_error(std::string("no ") + what + " at " + path);
-    }
 }
 
 // The native spooler's printer for this job, removed again at the end.

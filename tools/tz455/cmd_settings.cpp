@@ -8,6 +8,7 @@
 #include <winspool.h>
 
 #include "commands.h"
+#include "modules.h"
 #include "settings_fields.h"
 #include "text.h"
 #include "tzdevmode.h"
@@ -16,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -108,20 +108,6 @@ Options Parse(int argc, char** argv) {
     }
     throw UsageError(options.command.empty() ? "no command given"
                                              : "unknown command " + options.command);
-}
-
-// The build puts the tool in tools/tz455/ and the modules in ui/ and data/.
-std::string BuiltModule(const char* folder, const char* file) {
-    std::error_code error;
-    const std::filesystem::path tool = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (tool.parent_path() / ".." / ".." / folder / file).lexically_normal().string();
-}
-
-void RequireFile(const std::string& path, const char* what) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw std::runtime_error(std::string("no ") + what + " at " + path);
-    }
 }
 
 // A DEVMODE file: at least its header, and as long as its two parts say.
