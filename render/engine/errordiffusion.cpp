@@ -3,6 +3,7 @@
 
 #include "kernel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tzengine {
@@ -14,15 +15,15 @@ constexpr int32_t kDarkStart = 3072;  // dark band: from here to kDarkEnd
 constexpr int32_t kDarkEnd = kInkFull - 1;
 constexpr int32_t kPrimingRowsPerPlane = 20;
 constexpr int32_t kRowPad = 4;
+constexpr int32_t kChunkDots = 256; // dots per pass of the fetch and dot loops
+constexpr int32_t kSmoothLanes = 8; // values smoothed side by side
 
-struct PlaneRows {
-    int16_t* first;  // read by left-to-right rows
-    int16_t* second; // read by right-to-left rows
-};
-
-PlaneRows RowsOf(const BandState& b, int plane) {
-    int16_t* first = b.errorRows + int64_t{plane} * 2 * (b.dots + kRowPad);
-    return {first, first + b.dots + kRowPad};
+// The two error rows; entry e of plane p is at [e * planes + p].
+int16_t* FirstRow(const BandState& b) {
+    return b.errorRows;
+}
+int16_t* SecondRow(const BandState& b) {
+    return b.errorRows + int64_t{b.dots + kRowPad} * b.planes;
 }
 
 struct Level {
@@ -35,150 +36,424 @@ Level LevelOf(const BandState& b, int plane) {
     return {dot, (dot + 1) >> 1};
 }
 
-// Smooths amount `a` against the carry of the pixel above and returns the new carry.
-uint16_t Smooth(int32_t& a, bool suppressed, int32_t above) {
+// Smooths amount `a` (0 when the plane has no ink here) against the carry `above` of the
+// pixel above; returns the amount to diffuse and stores the new carry.
+int16_t Smooth(int32_t a, uint16_t& above) {
+    const int32_t b = above;
+    const bool suppressed = a == 0;
+    if (suppressed) {
+        a = kZeroInk;
+    }
+    const int32_t d = (a + 3 * b) >> 2;
+    const int32_t mixed = (d + 3 * a) >> 2;
     int32_t carry;
-    if (suppressed || a > kLightLimit || (above != 0 && a >= above)) {
-        if (a < kDarkStart || a > kDarkEnd || (above >= a && above != kInkFull)) {
+    if (suppressed || a > kLightLimit || (b != 0 && a >= b)) {
+        if (a < kDarkStart || a > kDarkEnd || (b >= a && b != kInkFull)) {
             carry = a;
-        } else if (above < kDarkStart || above == kInkFull) {
+        } else if (b < kDarkStart || b == kInkFull) {
             a = (3 * a + kDarkStart) >> 2;
             carry = kDarkStart;
         } else {
-            const int32_t d = (a + 3 * above) >> 2;
-            a = (d + 3 * a) >> 2;
+            a = mixed;
             carry = d;
         }
-    } else if (above != 0 && above <= kLightLimit) {
-        const int32_t d = (a + 3 * above) >> 2;
-        a = (d + 3 * a) >> 2;
+    } else if (b != 0 && b <= kLightLimit) {
+        a = mixed;
         carry = d;
     } else {
         a = (3 * a + kLightLimit) >> 2;
         carry = kLightLimit;
     }
-    return static_cast<uint16_t>(carry);
+    above = static_cast<uint16_t>(carry);
+    return static_cast<int16_t>(a);
 }
 
-// One dot: adds the received error, decides the dot and passes the error ahead and down.
-inline bool Diffuse(int32_t amount, Level level, int16_t* read, int16_t* write, int32_t in,
-                    int32_t ahead, int32_t down) {
-    int16_t v = static_cast<int16_t>(amount + read[in]);
-    const bool dot = v >= level.threshold;
-    if (dot) {
-        v = static_cast<int16_t>(v - level.dot);
+// Smooth for a run of values side by side (each pixel's planes in turn), eight at a time: the
+// amounts to diffuse go to `amount`, -1 for a value with ink and 0 for a suppressed one to
+// `keep`, the new carries to `above`. Values up to full ink keep every step within 16 bits;
+// larger ones, which no shipped table holds, take the scalar path. The arrays hold `count`
+// rounded up to eight.
+void SmoothValues(const uint16_t* inks, uint16_t* above, int16_t* amount, int16_t* keep,
+                  int32_t count) {
+    uint16_t largest = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        largest = std::max(largest, std::max(inks[i], above[i]));
     }
-    const int16_t half = static_cast<int16_t>(v / 2);
-    read[ahead] = static_cast<int16_t>(read[ahead] + half);
-    write[down] = static_cast<int16_t>(v - half);
-    return dot;
+    if (largest > kInkFull) {
+        for (int32_t i = 0; i < count; ++i) {
+            amount[i] = Smooth(inks[i], above[i]);
+            keep[i] = inks[i] == 0 ? 0 : -1;
+        }
+        return;
+    }
+    typedef int16_t Values __attribute__((vector_size(16)));
+    for (int32_t i = 0; i < count; i += kSmoothLanes) {
+        Values a, b;
+        std::memcpy(&a, inks + i, sizeof a);
+        std::memcpy(&b, above + i, sizeof b);
+        const Values suppressed = a == 0;
+        a += suppressed & kZeroInk;
+        const Values d = (a + 3 * b) >> 2;
+        const Values mixed = (d + 3 * a) >> 2;
+        const Values inkAbove = b != 0;
+        // Three outcomes: a stays, a mixes with the carry, or a is raised towards a floor.
+        const Values strong = suppressed | (a > kLightLimit) | (inkAbove & ~(b > a));
+        const Values stays =
+            strong & ((a < kDarkStart) | (a > kDarkEnd) | (~(a > b) & (b != kInkFull)));
+        const Values darkFloor = (b < kDarkStart) | (b == kInkFull);
+        const Values mixes = strong ? ~darkFloor : inkAbove & (b < kLightLimit + 1);
+        const Values floor = (strong & (kDarkStart - kLightLimit)) + kLightLimit;
+        const Values carry = stays ? a : mixes ? d : floor;
+        const Values diffused = stays ? a : mixes ? mixed : (3 * a + floor) >> 2;
+        const Values printing = ~suppressed;
+        std::memcpy(above + i, &carry, sizeof carry);
+        std::memcpy(amount + i, &diffused, sizeof diffused);
+        std::memcpy(keep + i, &printing, sizeof printing);
+    }
 }
 
-// Moves the error passed beyond the row's last dot to where the next row's first dot reads.
-void EndRow(int16_t* read, int16_t* write, bool leftToRight, int32_t width) {
-    const int32_t from = leftToRight ? width + 2 : 1;
-    const int32_t to = leftToRight ? width + 1 : 2;
-    write[to] = read[from];
+// Moves the error passed beyond the row's last dot (`ahead`, not yet added to its entry) to
+// where the next row's first dot reads.
+void EndRow(int16_t* read, int16_t* write, bool leftToRight, int32_t width, int planes, int plane,
+            int16_t ahead) {
+    const int64_t from = (leftToRight ? width + 2 : 1) * int64_t{planes} + plane;
+    const int64_t to = (leftToRight ? width + 1 : 2) * int64_t{planes} + plane;
+    write[to] = static_cast<int16_t>(read[from] + ahead);
     read[from] = 0;
 }
 
-void PrimingRow(const BandState& b, int plane, int32_t index, Level level) {
-    const PlaneRows rows = RowsOf(b, plane);
-    const bool leftToRight = (index & 1) == 0;
-    int16_t* read = leftToRight ? rows.first : rows.second;
-    int16_t* write = leftToRight ? rows.second : rows.first;
-    if (leftToRight) {
-        for (int32_t x = 0; x < b.dots; ++x) {
-            Diffuse(kZeroInk, level, read, write, x + 2, x + 3, x + 1);
-        }
-    } else {
-        for (int32_t x = b.dots - 1; x >= 0; --x) {
-            Diffuse(kZeroInk, level, read, write, x + 2, x + 1, x + 3);
-        }
+// One dot of a blank row: the zero-ink amount plus the error received; returns the error
+// passed ahead and stores the one passed down.
+inline int16_t PrimingDot(int16_t received, Level level, int16_t& down) {
+    int16_t v = static_cast<int16_t>(kZeroInk + received);
+    if (v >= level.threshold) {
+        v = static_cast<int16_t>(v - level.dot);
     }
-    EndRow(read, write, leftToRight, b.dots);
+    const auto ahead = static_cast<int16_t>(v / 2);
+    down = static_cast<int16_t>(v - ahead);
+    return ahead;
 }
 
-struct Pixel {
-    int32_t amount;
-    bool suppressed;
-};
-
-// Converts source pixel `x`, smooths every plane against its carry and updates the carry.
-template <int Planes>
-void Fetch(const RowSource& src, uint16_t* carries, int32_t x, Pixel (&pixel)[Planes]) {
-    int32_t amounts[Planes];
-    if constexpr (Planes == 1) {
-        amounts[0] = src.Gray(x);
+// A blank row of one plane, nothing printed. The error passed ahead stays in `ahead` until the
+// next dot reads its entry.
+void PrimingRow(const BandState& b, int plane, int32_t index, Level level) {
+    const bool leftToRight = (index & 1) == 0;
+    int16_t* read = (leftToRight ? FirstRow(b) : SecondRow(b)) + plane;
+    int16_t* write = (leftToRight ? SecondRow(b) : FirstRow(b)) + plane;
+    const int64_t planes = b.planes;
+    int16_t ahead = 0;
+    if (leftToRight) {
+        for (int64_t x = 0; x < b.dots; ++x) {
+            const auto received = static_cast<int16_t>(read[(x + 2) * planes] + ahead);
+            ahead = PrimingDot(received, level, write[(x + 1) * planes]);
+        }
     } else {
-        const InkAmounts inks = src.Colour(x);
-        for (int p = 0; p < Planes; ++p) {
-            amounts[p] = inks.ink[p];
+        for (int64_t x = b.dots - 1; x >= 0; --x) {
+            const auto received = static_cast<int16_t>(read[(x + 2) * planes] + ahead);
+            ahead = PrimingDot(received, level, write[(x + 3) * planes]);
         }
     }
-    uint16_t* carry = carries + int64_t{x} * Planes;
-    for (int p = 0; p < Planes; ++p) {
-        Pixel& px = pixel[p];
-        px.suppressed = amounts[p] == 0;
-        px.amount = px.suppressed ? kZeroInk : amounts[p];
-        carry[p] = Smooth(px.amount, px.suppressed, carry[p]);
+    EndRow(read - plane, write - plane, leftToRight, b.dots, b.planes, plane, ahead);
+}
+
+// The row's progress between chunks.
+template <int Planes>
+struct RowState {
+    bool leftToRight;
+    int16_t* read;
+    int16_t* write;
+    int16_t threshold[Planes]; // T - 1: a dot prints above it
+    int16_t dot[Planes];       // D, wrapped to 16 bits as the arithmetic is
+    SourceStep step;
+    int32_t fetched;       // the last pixel converted, -1 before the first
+    int16_t ahead[Planes]; // error passed to the next dot's entry, not yet added
+    uint16_t bits[Planes]; // dots of the current 16 columns, entering from the row's start
+};
+
+// Converted and smoothed pixels of one chunk, in rising pixel order from slot 1; slot 0 holds
+// the pixel the chunk shares with the chunk before.
+template <int Planes>
+struct Chunk {
+    alignas(16) int16_t amount[(kChunkDots + 1) * Planes + kSmoothLanes];
+    alignas(16) int16_t keep[(kChunkDots + 1) * Planes + kSmoothLanes]; // -1 prints, 0 not
+    int32_t slot[kChunkDots];  // per dot in traversal order
+    int32_t pixel[kChunkDots]; // per dot in traversal order
+};
+
+// The pixels a chunk converts, in rising order.
+struct FreshPixels {
+    int32_t count;
+    bool contiguous;           // pixels first, first + 1, ...
+    int32_t pixel[kChunkDots]; // rising
+};
+
+// Maps dots [x, x + n) (traversal order from x) to slots and lists the pixels they use first.
+template <int Planes>
+void MapDots(const BandState& b, RowState<Planes>& row, Chunk<Planes>& chunk, int32_t x, int32_t n,
+             FreshPixels& fresh) {
+    if (b.scaleX == 100) {
+        // One pixel per dot, none shared with another chunk.
+        fresh.count = n;
+        fresh.contiguous = true;
+        fresh.pixel[0] = row.leftToRight ? x : x - n + 1;
+        for (int32_t j = 0; j < n; ++j) {
+            chunk.slot[j] = row.leftToRight ? 1 + j : n - j;
+            chunk.pixel[j] = row.leftToRight ? x + j : x - j;
+        }
+        return;
     }
+    int32_t count = 0;
+    int32_t traversal[kChunkDots]; // new pixels in traversal order
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t pixel = row.step.pixel;
+        chunk.pixel[j] = pixel;
+        if (pixel == row.fetched) {
+            chunk.slot[j] = -1;
+        } else {
+            if (count == 0 || traversal[count - 1] != pixel) {
+                traversal[count++] = pixel;
+            }
+            chunk.slot[j] = count - 1;
+        }
+        if (row.leftToRight) {
+            row.step.Forward();
+        } else {
+            row.step.Backward();
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        fresh.pixel[i] = row.leftToRight ? traversal[i] : traversal[count - 1 - i];
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t t = chunk.slot[j];
+        chunk.slot[j] = t < 0 ? 0 : 1 + (row.leftToRight ? t : count - 1 - t);
+    }
+    fresh.count = count;
+    fresh.contiguous = count == 0 || fresh.pixel[count - 1] - fresh.pixel[0] == count - 1;
+}
+
+int32_t FreshPixel(const FreshPixels& fresh, int32_t i) {
+    return fresh.contiguous ? fresh.pixel[0] + i : fresh.pixel[i];
+}
+
+// Fetches the pixels first used by dots [x, x + n): converts them once, smooths every plane
+// against its carry and fills the chunk's slots.
+template <int Planes>
+void Fetch(const BandState& b, RowState<Planes>& row, Chunk<Planes>& chunk, int32_t x, int32_t n) {
+    FreshPixels fresh;
+    MapDots(b, row, chunk, x, n, fresh);
+    const int32_t count = fresh.count;
+    if (count == 0) {
+        return;
+    }
+    // Pixels past the segment are white.
+    const int32_t width = b.source[0] != nullptr ? b.sourceWidth : 0;
+    int32_t inside = 0;
+    if (fresh.contiguous) {
+        inside = std::clamp(width - fresh.pixel[0], 0, count);
+    } else {
+        while (inside < count && fresh.pixel[inside] < width) {
+            ++inside;
+        }
+    }
+    const int32_t values = count * Planes;
+    const int32_t padded = (values + kSmoothLanes - 1) / kSmoothLanes * kSmoothLanes;
+    alignas(16) uint16_t inks[kChunkDots * Planes + kSmoothLanes];
+    alignas(16) uint16_t above[kChunkDots * Planes + kSmoothLanes];
+    std::memset(inks + inside * Planes, 0, sizeof(uint16_t) * (padded - inside * Planes));
+    if (inside > 0) {
+        const int channels = Planes == 1 ? 1 : 3;
+        const uint8_t* source[3] = {};
+        uint8_t gathered[3][kChunkDots];
+        for (int c = 0; c < channels; ++c) {
+            if (fresh.contiguous) {
+                source[c] = b.source[c] + fresh.pixel[0];
+            } else {
+                for (int32_t i = 0; i < inside; ++i) {
+                    gathered[c][i] = b.source[c][fresh.pixel[i]];
+                }
+                source[c] = gathered[c];
+            }
+        }
+        b.separation.row(b.separation, source[0], source[1], source[2], inside, inks);
+    }
+    uint16_t* const carry = b.carry;
+    const auto carryOf = [&](int32_t i) { return carry + int64_t{FreshPixel(fresh, i)} * Planes; };
+    if (fresh.contiguous) {
+        std::memcpy(above, carryOf(0), sizeof(uint16_t) * values);
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            std::memcpy(above + i * Planes, carryOf(i), sizeof(uint16_t) * Planes);
+        }
+    }
+    std::memset(above + values, 0, sizeof(uint16_t) * (padded - values));
+    SmoothValues(inks, above, chunk.amount + Planes, chunk.keep + Planes, values);
+    if (fresh.contiguous) {
+        std::memcpy(carryOf(0), above, sizeof(uint16_t) * values);
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            std::memcpy(carryOf(i), above + i * Planes, sizeof(uint16_t) * Planes);
+        }
+    }
+}
+
+// The last dot's pixel becomes slot 0 of the next chunk.
+template <int Planes>
+void KeepLast(RowState<Planes>& row, Chunk<Planes>& chunk, int32_t n) {
+    const int32_t slot = chunk.slot[n - 1];
+    row.fetched = chunk.pixel[n - 1];
+    std::memmove(chunk.amount, chunk.amount + slot * Planes, sizeof(int16_t) * Planes);
+    std::memmove(chunk.keep, chunk.keep + slot * Planes, sizeof(int16_t) * Planes);
+}
+
+// Stores the dots of the 16 columns ending at column c in traversal order.
+template <int Planes>
+void PutBits(const BandState& b, RowState<Planes>& row, int32_t column) {
+    const int shift = row.leftToRight ? 15 - (column & 15) : column & 15;
+    for (int p = 0; p < Planes; ++p) {
+        const unsigned bits =
+            row.leftToRight ? unsigned{row.bits[p]} << shift : unsigned{row.bits[p]} >> shift;
+        uint8_t* at = b.rows[p] + (column >> 4) * 2;
+        at[0] = static_cast<uint8_t>(at[0] | (bits >> 8));
+        at[1] = static_cast<uint8_t>(at[1] | bits);
+        row.bits[p] = 0;
+    }
+}
+
+// Dots of one group of 16 columns share a word of bits per plane; a group ends at its edge
+// column or at the row's end.
+template <bool LeftToRight>
+struct Group {
+    static constexpr int32_t kStep = LeftToRight ? 1 : -1;
+    static constexpr int32_t kDown = LeftToRight ? 1 : 3; // write entry of dot x: x + kDown
+
+    // Dots from column `column` to the group's edge.
+    static int32_t ToEdge(int32_t column) {
+        return LeftToRight ? 16 - (column & 15) : (column & 15) + 1;
+    }
+    static bool RowEnd(const BandState& b, int32_t x) {
+        return x == (LeftToRight ? b.dots - 1 : 0);
+    }
+};
+
+// Diffuses dots [x, x + n) in traversal order from x, all four planes side by side.
+template <bool LeftToRight>
+void DiffuseColour(const BandState& b, RowState<4>& row, const Chunk<4>& chunk, int32_t x,
+                   int32_t n) {
+    using G = Group<LeftToRight>;
+    typedef int16_t Lanes __attribute__((vector_size(8)));
+    typedef uint16_t Bits __attribute__((vector_size(8)));
+    Lanes threshold, dot, ahead;
+    Bits bits;
+    std::memcpy(&threshold, row.threshold, sizeof threshold);
+    std::memcpy(&dot, row.dot, sizeof dot);
+    std::memcpy(&ahead, row.ahead, sizeof ahead);
+    std::memcpy(&bits, row.bits, sizeof bits);
+    const int16_t* const read = row.read;
+    int16_t* const write = row.write;
+    const int32_t columnOffset = b.columnOffset;
+    for (int32_t j = 0; j < n;) {
+        const int32_t toEdge = G::ToEdge(columnOffset + x);
+        const int32_t run = std::min(toEdge, n - j);
+        for (const int32_t end = j + run; j < end; ++j, x += G::kStep) {
+            const int32_t at = chunk.slot[j] * 4;
+            Lanes amount, keep, received;
+            std::memcpy(&amount, chunk.amount + at, sizeof amount);
+            std::memcpy(&keep, chunk.keep + at, sizeof keep);
+            std::memcpy(&received, read + (x + 2) * 4, sizeof received);
+            Lanes v = amount + received + ahead;
+            const Lanes printed = v > threshold;
+            v -= printed & dot;
+            ahead = (v - (v >> 15)) >> 1;
+            const Lanes down = v - ahead;
+            std::memcpy(write + (x + G::kDown) * 4, &down, sizeof down);
+            const Bits set = reinterpret_cast<Bits>(printed & keep);
+            bits = LeftToRight ? (bits << 1) | (set & 1) : (bits >> 1) | (set & 0x8000);
+        }
+        const int32_t last = x - G::kStep;
+        if (run == toEdge || G::RowEnd(b, last)) {
+            std::memcpy(row.bits, &bits, sizeof bits);
+            PutBits(b, row, columnOffset + last);
+            bits = Bits{};
+        }
+    }
+    std::memcpy(row.ahead, &ahead, sizeof ahead);
+    std::memcpy(row.bits, &bits, sizeof bits);
+}
+
+template <bool LeftToRight>
+void DiffuseGray(const BandState& b, RowState<1>& row, const Chunk<1>& chunk, int32_t x,
+                 int32_t n) {
+    using G = Group<LeftToRight>;
+    const int16_t threshold = row.threshold[0];
+    const int16_t dot = row.dot[0];
+    int16_t ahead = row.ahead[0];
+    unsigned bits = row.bits[0];
+    const int16_t* const read = row.read;
+    int16_t* const write = row.write;
+    const int32_t columnOffset = b.columnOffset;
+    for (int32_t j = 0; j < n;) {
+        const int32_t toEdge = G::ToEdge(columnOffset + x);
+        const int32_t run = std::min(toEdge, n - j);
+        for (const int32_t end = j + run; j < end; ++j, x += G::kStep) {
+            const int32_t at = chunk.slot[j];
+            int16_t v =
+                static_cast<int16_t>(chunk.amount[at] + static_cast<int16_t>(read[x + 2] + ahead));
+            const bool printed = v > threshold;
+            if (printed) {
+                v = static_cast<int16_t>(v - dot);
+            }
+            ahead = static_cast<int16_t>(v / 2);
+            write[x + G::kDown] = static_cast<int16_t>(v - ahead);
+            const unsigned set = printed && chunk.keep[at] != 0 ? 1u : 0u;
+            bits = LeftToRight ? (bits << 1) | set : (bits >> 1) | (set << 15);
+        }
+        const int32_t last = x - G::kStep;
+        if (run == toEdge || G::RowEnd(b, last)) {
+            row.bits[0] = static_cast<uint16_t>(bits);
+            PutBits(b, row, columnOffset + last);
+            bits = 0;
+        }
+    }
+    row.ahead[0] = ahead;
+    row.bits[0] = static_cast<uint16_t>(bits);
 }
 
 template <int Planes>
 void DiffusionRow(BandState& b) {
-    const bool leftToRight = (b.row & 1) == 0;
-    int16_t* read[Planes];
-    int16_t* write[Planes];
-    Level level[Planes];
+    RowState<Planes> row{};
+    row.leftToRight = (b.row & 1) == 0;
+    row.read = row.leftToRight ? FirstRow(b) : SecondRow(b);
+    row.write = row.leftToRight ? SecondRow(b) : FirstRow(b);
     for (int p = 0; p < Planes; ++p) {
-        const PlaneRows rows = RowsOf(b, p);
-        read[p] = leftToRight ? rows.first : rows.second;
-        write[p] = leftToRight ? rows.second : rows.first;
-        level[p] = LevelOf(b, p);
+        const Level level = LevelOf(b, p);
+        row.threshold[p] = static_cast<int16_t>(level.threshold - 1);
+        row.dot[p] = static_cast<int16_t>(level.dot);
     }
-    const RowSource src(b);
-    uint16_t* const carries = b.carry;
-    uint32_t* words[Planes];
-    for (int p = 0; p < Planes; ++p) {
-        words[p] = b.words[p];
-    }
-    Pixel pixel[Planes] = {};
-    int32_t fetched = -1;
-    const int32_t width = b.dots;
-    SourceStep step = SourceStep::At(leftToRight ? 0 : width - 1, b.scaleX);
-    for (int32_t i = 0; i < width; ++i) {
-        const int32_t x = leftToRight ? i : width - 1 - i;
-        if (step.pixel != fetched) {
-            fetched = step.pixel;
-            Fetch<Planes>(src, carries, fetched, pixel);
-        }
-        const int32_t column = b.columnOffset + x;
-        const uint32_t bit = 0x80000000u >> (column & 31);
-        const int32_t ahead = leftToRight ? x + 3 : x + 1;
-        const int32_t down = leftToRight ? x + 1 : x + 3;
-        for (int p = 0; p < Planes; ++p) {
-            if (Diffuse(pixel[p].amount, level[p], read[p], write[p], x + 2, ahead, down) &&
-                !pixel[p].suppressed) {
-                words[p][column >> 5] |= bit;
-            }
-        }
-        if (leftToRight) {
-            step.Forward();
+    row.step = SourceStep::At(row.leftToRight ? 0 : b.dots - 1, b.scaleX);
+    row.fetched = -1;
+    Chunk<Planes> chunk;
+    for (int32_t done = 0; done < b.dots; done += kChunkDots) {
+        const int32_t n = std::min(kChunkDots, b.dots - done);
+        const int32_t x = row.leftToRight ? done : b.dots - 1 - done;
+        Fetch(b, row, chunk, x, n);
+        if constexpr (Planes == 4) {
+            (row.leftToRight ? DiffuseColour<true> : DiffuseColour<false>)(b, row, chunk, x, n);
         } else {
-            step.Backward();
+            (row.leftToRight ? DiffuseGray<true> : DiffuseGray<false>)(b, row, chunk, x, n);
         }
+        KeepLast(row, chunk, n);
     }
     for (int p = 0; p < Planes; ++p) {
-        EndRow(read[p], write[p], leftToRight, width);
+        EndRow(row.read, row.write, row.leftToRight, b.dots, Planes, p, row.ahead[p]);
     }
 }
 
 } // namespace
 
 int PrimeDiffusion(HalftoneContext& context, BandState& b) {
-    std::memset(b.errorRows, 0,
-                sizeof(int16_t) * 2 * static_cast<size_t>(b.planes) * (b.dots + kRowPad));
+    const int64_t entries = int64_t{b.dots + kRowPad} * b.planes;
+    std::memset(b.errorRows, 0, sizeof(int16_t) * 2 * static_cast<size_t>(entries));
     std::memset(b.carry, 0, sizeof(uint16_t) * static_cast<size_t>(b.planes) * b.carryWidth);
     for (int p = 0; p < b.planes; ++p) {
         const Level level = LevelOf(b, p);
@@ -187,8 +462,10 @@ int PrimeDiffusion(HalftoneContext& context, BandState& b) {
         }
         int32_t rows = b.dots & ~1;
         if (p > 0) {
-            std::memcpy(RowsOf(b, p).first, RowsOf(b, p - 1).first,
-                        sizeof(int16_t) * (b.dots + kRowPad));
+            int16_t* first = FirstRow(b);
+            for (int64_t e = 0; e < entries; e += b.planes) {
+                first[e + p] = first[e + p - 1];
+            }
             rows = kPrimingRowsPerPlane;
         }
         for (int32_t i = 0; i < rows; ++i) {

@@ -11,23 +11,23 @@ namespace tzengine {
 inline constexpr int kMaxPlanes = 4;
 
 struct BandState {
-    const TransferTables* tables;
     Separation separation;
+    const TransferTables* tables;
     int planes;
-    int32_t dots;                // destination dots of a row (PrintRect width)
-    int32_t columnOffset;        // first dot's column within the packed row
-    int scaleX;                  // percent
-    int32_t sourceWidth;         // pixels of the segment's rows
-    const uint8_t* source[3];    // this row's pixels (red, green, blue, or gray); null: white
-    uint32_t* words[kMaxPlanes]; // this row's packed planes, host-order words, cleared
-    int32_t row;                 // destination row on the page
+    int32_t dots;              // destination dots of a row (PrintRect width)
+    int32_t columnOffset;      // first dot's column within the packed row
+    int scaleX;                // percent
+    int32_t sourceWidth;       // pixels of the segment's rows
+    const uint8_t* source[3];  // this row's pixels (red, green, blue, or gray); null: white
+    uint8_t* rows[kMaxPlanes]; // this row's packed planes, MSB-first bytes, cleared
+    int32_t row;               // destination row on the page
     // Threshold methods.
     const uint16_t* thresholds;
     int side;
     int rowCounter;
     // Error diffusion.
     uint16_t* carry;    // per source pixel, one value per plane
-    int16_t* errorRows; // per plane two rows of dots + 4 entries
+    int16_t* errorRows; // two rows of dots + 4 entries, one value per plane in each entry
     int32_t carryWidth;
 };
 
@@ -57,30 +57,6 @@ struct SourceStep {
             --pixel;
         }
     }
-};
-
-// The current row's source pixels with what converts them, held in locals by the kernels so
-// that nothing is reloaded per pixel. Pixels outside the segment are white.
-struct RowSource {
-    const uint8_t* first; // red, or gray
-    const uint8_t* green;
-    const uint8_t* blue;
-    int32_t width; // 0 for a row without pixels
-    Separation separation;
-    const TransferTables* tables;
-
-    explicit RowSource(const BandState& b)
-        : first(b.source[0]), green(b.source[1]), blue(b.source[2]),
-          width(b.source[0] != nullptr ? b.sourceWidth : 0), separation(b.separation),
-          tables(b.tables) {}
-
-    InkAmounts Colour(int32_t x) const {
-        if (x >= width) {
-            return {};
-        }
-        return SeparateColour(separation, first[x], green[x], blue[x]);
-    }
-    int32_t Gray(int32_t x) const { return x < width ? SeparateGray(*tables, first[x]) : 0; }
 };
 
 // Kernels, one per method and input.

@@ -112,15 +112,18 @@ int Band::SetUp() {
         }
     }
     b_.tables = tables;
-    b_.separation = MakeSeparation(*tables, params_.separationKind, params_.neutralToBlack);
+    if (c_.InputFormat == kInputGray) {
+        MakeGraySeparation(b_.separation, *tables);
+    } else {
+        MakeSeparation(b_.separation, *tables, params_.separationKind, params_.neutralToBlack);
+    }
     b_.planes = PlanesOf(c_.InputFormat);
     b_.dots = c_.PrintRect.endColumn - c_.PrintRect.firstColumn;
     b_.columnOffset = c_.PrintRect.firstColumn - c_.PageRect.firstColumn;
     b_.scaleX = EffectiveScale(c_.ScaleX);
     b_.sourceWidth = c_.Segment.endColumn - c_.Segment.firstColumn;
     for (int p = 0; p < b_.planes; ++p) {
-        b_.words[p] = reinterpret_cast<uint32_t*>(work + layout_.packedRows) +
-                      int64_t{p} * (layout_.rowBytes / 4);
+        b_.rows[p] = work + layout_.packedRows + int64_t{p} * layout_.rowBytes;
     }
     scaleY_ = EffectiveScale(c_.ScaleY);
     uint8_t* halftone = work + layout_.halftone;
@@ -193,22 +196,14 @@ int Band::Send() {
 
 int Band::FinishRow() {
     uint8_t* scratch = c_.WorkArea + layout_.rowBuffers;
-    const int32_t wordsPerRow = layout_.rowBytes / 4;
     for (int p = 0; p < b_.planes; ++p) {
-        uint32_t* words = b_.words[p];
-        int32_t used = wordsPerRow;
-        while (used > 0 && words[used - 1] == 0) {
-            --used;
+        const uint8_t* bytes = b_.rows[p];
+        int32_t used = layout_.rowBytes;
+        while (used > 0 &&
+               (bytes[used - 1] | bytes[used - 2] | bytes[used - 3] | bytes[used - 4]) == 0) {
+            used -= 4;
         }
-        auto* bytes = reinterpret_cast<uint8_t*>(words);
-        for (int32_t w = 0; w < used; ++w) {
-            const uint32_t v = words[w];
-            bytes[4 * w] = static_cast<uint8_t>(v >> 24);
-            bytes[4 * w + 1] = static_cast<uint8_t>(v >> 16);
-            bytes[4 * w + 2] = static_cast<uint8_t>(v >> 8);
-            bytes[4 * w + 3] = static_cast<uint8_t>(v);
-        }
-        if (tzraster::EngineWriteRow(out_, bytes, static_cast<size_t>(used) * 4, true,
+        if (tzraster::EngineWriteRow(out_, bytes, static_cast<size_t>(used), true,
                                      p == b_.planes - 1, c_.CompressionState, scratch) < 0) {
             return kError;
         }

@@ -1,60 +1,45 @@
 #pragma once
 // The dot loop shared by the two threshold methods: one threshold per dot for all planes.
 
+#include "dotamounts.h"
+#include "dotpack.h"
 #include "kernel.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tzengine {
 
+// The row runs in chunks of whole words; a chunk is a multiple of both matrix sides, so every
+// chunk meets the same thresholds.
+inline constexpr int32_t kThresholdChunk = 512;
+
 template <int Planes>
 void ThresholdRow(BandState& b) {
+    alignas(16) uint16_t thresholds[kThresholdChunk];
+    alignas(16) uint16_t amounts[kThresholdChunk * Planes];
+    // Lanes are packed-row columns from the word holding the first dot; the column counter
+    // starts at 0 on the first dot.
+    const int32_t start = b.columnOffset & ~31;
+    const int32_t end = (b.columnOffset + b.dots + 31) & ~31;
     const int mask = b.side - 1;
-    uint16_t rowThresholds[128];
-    for (int column = 0; column < b.side; ++column) {
-        rowThresholds[column] = b.thresholds[column * b.side + b.rowCounter];
+    const int32_t used = std::min(kThresholdChunk, end - start);
+    for (int32_t j = 0; j < used; ++j) {
+        const int column = (start + j - b.columnOffset) & mask;
+        thresholds[ThresholdSlot(j)] = b.thresholds[column * b.side + b.rowCounter];
     }
-    uint32_t* words[Planes];
-    for (int p = 0; p < Planes; ++p) {
-        words[p] = b.words[p];
-    }
-    const RowSource src(b);
-    SourceStep step = SourceStep::At(0, b.scaleX);
-    int32_t converted = -1;
-    int32_t amount[Planes] = {};
-    int column = 0;
-    int32_t k = 0;
-    int32_t word = b.columnOffset >> 5;
-    int bit = b.columnOffset & 31;
-    // 32 dots per word; the first word may already hold the dots of an earlier column.
-    while (k < b.dots) {
-        const int n = static_cast<int>(std::min<int32_t>(32 - bit, b.dots - k));
-        uint32_t bits[Planes] = {};
-        for (int i = 0; i < n; ++i) {
-            if (step.pixel != converted) {
-                converted = step.pixel;
-                if constexpr (Planes == 1) {
-                    amount[0] = src.Gray(converted);
-                } else {
-                    const InkAmounts inks = src.Colour(converted);
-                    for (int p = 0; p < Planes; ++p) {
-                        amount[p] = inks.ink[p];
-                    }
-                }
-            }
-            const int32_t t = rowThresholds[column];
-            for (int p = 0; p < Planes; ++p) {
-                bits[p] = (bits[p] << 1) | (t < amount[p] ? 1u : 0u);
-            }
-            column = (column + 1) & mask;
-            step.Forward();
+    const int32_t white = FirstWhiteDot(b);
+    for (int32_t lane = start; lane < end; lane += kThresholdChunk) {
+        const int32_t lanes = std::min(kThresholdChunk, end - lane);
+        const int32_t firstDot = lane - b.columnOffset;
+        const int32_t from = std::clamp(-firstDot, 0, lanes);
+        const int32_t to = std::clamp(white - firstDot, from, lanes);
+        std::memset(amounts, 0, sizeof(uint16_t) * Planes * from);
+        std::memset(amounts + Planes * to, 0, sizeof(uint16_t) * Planes * (lanes - to));
+        if (to > from) {
+            DotAmounts(b, firstDot + from, to - from, amounts + Planes * from);
         }
-        for (int p = 0; p < Planes; ++p) {
-            words[p][word] |= bits[p] << (32 - bit - n);
-        }
-        k += n;
-        ++word;
-        bit = 0;
+        PackDots<Planes>(thresholds, amounts, lanes / 16, b.rows, lane / 8);
     }
 }
 
