@@ -1,11 +1,22 @@
 #include "dotamounts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tzengine {
 namespace {
 
-constexpr int32_t kGatherDots = 256; // source bytes gathered per call of the row loop
+constexpr int32_t kGatherDots = 256; // dots per call of the row loop
+
+// Repeats each converted pixel over its dots, stepping as DotAmounts does.
+template <int Planes>
+void Repeat(const uint16_t* converted, int32_t lowest, SourceStep& step, int32_t n, uint16_t* out) {
+    for (int32_t i = 0; i < n; ++i) {
+        std::memcpy(out + Planes * i, converted + Planes * (step.pixel - lowest),
+                    sizeof(uint16_t) * Planes);
+        step.ForwardOnce();
+    }
+}
 
 } // namespace
 
@@ -31,18 +42,33 @@ void DotAmounts(const BandState& b, int32_t first, int32_t count, uint16_t* amou
         s.row(s, rows[0], rows[1], rows[2], count, amounts);
         return;
     }
-    // Repeated pixels gather as equal bytes, which the row loop converts once.
     uint8_t gathered[3][kGatherDots];
+    alignas(16) uint16_t converted[kGatherDots * kMaxPlanes];
+    const int planes = b.planes;
     SourceStep step = SourceStep::At(first, b.scaleX);
     for (int32_t done = 0; done < count; done += kGatherDots) {
         const int32_t n = std::min(kGatherDots, count - done);
-        for (int32_t i = 0; i < n; ++i) {
-            for (int c = 0; c < channels; ++c) {
-                gathered[c][i] = source[c][step.pixel];
+        uint16_t* const out = amounts + int64_t{done} * planes;
+        if (b.scaleX < 100) {
+            // Every dot has a pixel of its own.
+            for (int32_t i = 0; i < n; ++i) {
+                for (int c = 0; c < channels; ++c) {
+                    gathered[c][i] = source[c][step.pixel];
+                }
+                step.Forward();
             }
-            step.Forward();
+            s.row(s, gathered[0], gathered[1], gathered[2], n, out);
+            continue;
         }
-        s.row(s, gathered[0], gathered[1], gathered[2], n, amounts + int64_t{done} * b.planes);
+        // Repeated pixels: convert the run of pixels under these dots once, then repeat them.
+        const int32_t lowest = step.pixel;
+        const int32_t highest = SourceStep::At(first + done + n - 1, b.scaleX).pixel;
+        const uint8_t* rows[3] = {};
+        for (int c = 0; c < channels; ++c) {
+            rows[c] = source[c] + lowest;
+        }
+        s.row(s, rows[0], rows[1], rows[2], highest - lowest + 1, converted);
+        (planes == 1 ? Repeat<1> : Repeat<kMaxPlanes>)(converted, lowest, step, n, out);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "kernel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace tzengine {
@@ -91,20 +92,22 @@ void SmoothValues(const uint16_t* inks, uint16_t* above, int16_t* amount, int16_
         Values a, b;
         std::memcpy(&a, inks + i, sizeof a);
         std::memcpy(&b, above + i, sizeof b);
+        // Light (1..1008) and dark (3072..4079) amounts mix with a carry of their band that
+        // lies between them and the band's inner edge, and move towards that edge when the
+        // carry lies outside the band. Other amounts stay.
+        const Values light = (a > 0) & (a < kLightLimit + 1);
+        const Values dark = (a > kDarkStart - 1) & (a < kDarkEnd + 1);
+        const Values inBand = (light & (b > 0) & (b < kLightLimit + 1)) |
+                              (dark & (b > kDarkStart - 1) & (b < kDarkEnd + 1));
+        const Values mixes = inBand & ((light & (b > a)) | (dark & (a > b)));
+        const Values floors = (light | dark) & ~inBand;
+        const Values edge = (dark & (kDarkStart - kLightLimit)) + kLightLimit;
         const Values suppressed = a == 0;
         a += suppressed & kZeroInk;
         const Values d = (a + 3 * b) >> 2;
         const Values mixed = (d + 3 * a) >> 2;
-        const Values inkAbove = b != 0;
-        // Three outcomes: a stays, a mixes with the carry, or a is raised towards a floor.
-        const Values strong = suppressed | (a > kLightLimit) | (inkAbove & ~(b > a));
-        const Values stays =
-            strong & ((a < kDarkStart) | (a > kDarkEnd) | (~(a > b) & (b != kInkFull)));
-        const Values darkFloor = (b < kDarkStart) | (b == kInkFull);
-        const Values mixes = strong ? ~darkFloor : inkAbove & (b < kLightLimit + 1);
-        const Values floor = (strong & (kDarkStart - kLightLimit)) + kLightLimit;
-        const Values carry = stays ? a : mixes ? d : floor;
-        const Values diffused = stays ? a : mixes ? mixed : (3 * a + floor) >> 2;
+        const Values carry = mixes ? d : floors ? edge : a;
+        const Values diffused = mixes ? mixed : floors ? (3 * a + edge) >> 2 : a;
         const Values printing = ~suppressed;
         std::memcpy(above + i, &carry, sizeof carry);
         std::memcpy(amount + i, &diffused, sizeof diffused);
@@ -176,8 +179,8 @@ template <int Planes>
 struct Chunk {
     alignas(16) int16_t amount[(kChunkDots + 1) * Planes + kSmoothLanes];
     alignas(16) int16_t keep[(kChunkDots + 1) * Planes + kSmoothLanes]; // -1 prints, 0 not
-    int32_t slot[kChunkDots];  // per dot in traversal order
-    int32_t pixel[kChunkDots]; // per dot in traversal order
+    ptrdiff_t slot[kChunkDots]; // per dot in traversal order: its slot times Planes
+    int32_t pixel[kChunkDots];  // per dot in traversal order
 };
 
 // The pixels a chunk converts, in rising order.
@@ -197,39 +200,41 @@ void MapDots(const BandState& b, RowState<Planes>& row, Chunk<Planes>& chunk, in
         fresh.contiguous = true;
         fresh.pixel[0] = row.leftToRight ? x : x - n + 1;
         for (int32_t j = 0; j < n; ++j) {
-            chunk.slot[j] = row.leftToRight ? 1 + j : n - j;
+            chunk.slot[j] = Planes * (row.leftToRight ? 1 + j : n - j);
             chunk.pixel[j] = row.leftToRight ? x + j : x - j;
         }
         return;
     }
-    int32_t count = 0;
-    int32_t traversal[kChunkDots]; // new pixels in traversal order
     for (int32_t j = 0; j < n; ++j) {
-        const int32_t pixel = row.step.pixel;
-        chunk.pixel[j] = pixel;
-        if (pixel == row.fetched) {
-            chunk.slot[j] = -1;
-        } else {
-            if (count == 0 || traversal[count - 1] != pixel) {
-                traversal[count++] = pixel;
-            }
-            chunk.slot[j] = count - 1;
-        }
+        chunk.pixel[j] = row.step.pixel;
         if (row.leftToRight) {
             row.step.Forward();
         } else {
             row.step.Backward();
         }
     }
-    for (int32_t i = 0; i < count; ++i) {
-        fresh.pixel[i] = row.leftToRight ? traversal[i] : traversal[count - 1 - i];
+    if (b.scaleX < 100) {
+        // Every dot has a pixel of its own.
+        fresh.count = n;
+        fresh.contiguous = false;
+        for (int32_t j = 0; j < n; ++j) {
+            const int32_t rising = row.leftToRight ? j : n - 1 - j;
+            chunk.slot[j] = Planes * (1 + rising);
+            fresh.pixel[rising] = chunk.pixel[j];
+        }
+        return;
     }
+    // Repeated pixels: the chunk's pixels are a range, its first one perhaps fetched already.
+    const int32_t first = chunk.pixel[0], last = chunk.pixel[n - 1];
+    const int32_t shared = first == row.fetched ? 1 : 0;
+    const int32_t lowest = row.leftToRight ? first + shared : last;
+    fresh.count = (row.leftToRight ? last - first : first - last) + 1 - shared;
+    fresh.contiguous = true;
+    fresh.pixel[0] = lowest;
     for (int32_t j = 0; j < n; ++j) {
-        const int32_t t = chunk.slot[j];
-        chunk.slot[j] = t < 0 ? 0 : 1 + (row.leftToRight ? t : count - 1 - t);
+        const int32_t pixel = chunk.pixel[j];
+        chunk.slot[j] = pixel == row.fetched ? 0 : Planes * (1 + pixel - lowest);
     }
-    fresh.count = count;
-    fresh.contiguous = count == 0 || fresh.pixel[count - 1] - fresh.pixel[0] == count - 1;
 }
 
 int32_t FreshPixel(const FreshPixels& fresh, int32_t i) {
@@ -300,10 +305,10 @@ void Fetch(const BandState& b, RowState<Planes>& row, Chunk<Planes>& chunk, int3
 // The last dot's pixel becomes slot 0 of the next chunk.
 template <int Planes>
 void KeepLast(RowState<Planes>& row, Chunk<Planes>& chunk, int32_t n) {
-    const int32_t slot = chunk.slot[n - 1];
+    const ptrdiff_t at = chunk.slot[n - 1];
     row.fetched = chunk.pixel[n - 1];
-    std::memmove(chunk.amount, chunk.amount + slot * Planes, sizeof(int16_t) * Planes);
-    std::memmove(chunk.keep, chunk.keep + slot * Planes, sizeof(int16_t) * Planes);
+    std::memmove(chunk.amount, chunk.amount + at, sizeof(int16_t) * Planes);
+    std::memmove(chunk.keep, chunk.keep + at, sizeof(int16_t) * Planes);
 }
 
 // Stores the dots of the 16 columns ending at column c in traversal order.
@@ -356,7 +361,7 @@ void DiffuseColour(const BandState& b, RowState<4>& row, const Chunk<4>& chunk, 
         const int32_t toEdge = G::ToEdge(columnOffset + x);
         const int32_t run = std::min(toEdge, n - j);
         for (const int32_t end = j + run; j < end; ++j, x += G::kStep) {
-            const int32_t at = chunk.slot[j] * 4;
+            const ptrdiff_t at = chunk.slot[j];
             Lanes amount, keep, received;
             std::memcpy(&amount, chunk.amount + at, sizeof amount);
             std::memcpy(&keep, chunk.keep + at, sizeof keep);
@@ -368,7 +373,7 @@ void DiffuseColour(const BandState& b, RowState<4>& row, const Chunk<4>& chunk, 
             const Lanes down = v - ahead;
             std::memcpy(write + (x + G::kDown) * 4, &down, sizeof down);
             const Bits set = reinterpret_cast<Bits>(printed & keep);
-            bits = LeftToRight ? (bits << 1) | (set & 1) : (bits >> 1) | (set & 0x8000);
+            bits = LeftToRight ? (bits << 1) - set : (bits >> 1) | (set & 0x8000);
         }
         const int32_t last = x - G::kStep;
         if (run == toEdge || G::RowEnd(b, last)) {
@@ -396,7 +401,7 @@ void DiffuseGray(const BandState& b, RowState<1>& row, const Chunk<1>& chunk, in
         const int32_t toEdge = G::ToEdge(columnOffset + x);
         const int32_t run = std::min(toEdge, n - j);
         for (const int32_t end = j + run; j < end; ++j, x += G::kStep) {
-            const int32_t at = chunk.slot[j];
+            const ptrdiff_t at = chunk.slot[j];
             int16_t v =
                 static_cast<int16_t>(chunk.amount[at] + static_cast<int16_t>(read[x + 2] + ahead));
             const bool printed = v > threshold;

@@ -16,7 +16,8 @@ namespace {
 static_assert(std::endian::native == std::endian::little);
 
 constexpr uint64_t kField = 0xFFFF;
-constexpr uint32_t kNoPixel = 0xFFFFFFFF; // no 24-bit pixel packs to this
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr int32_t kRunStep = 8; // pixels compared at once with the one before them
 
 // Exact truncating division n / d for n < 2^27 and 0 < d <= 1024 by a multiply and a shift:
 // m = ceil(2^37 / d) gives 2^37 <= m d <= 2^37 + 2^10. The numerators of the full separation
@@ -117,28 +118,50 @@ void Full(const Separation& s, uint8_t red, uint8_t green, uint8_t blue, uint16_
                            X.removal[dz]));
 }
 
-// A run of equal pixels, common in flat areas and scaled rows, is converted once.
+template <bool FullKind, bool NeutralToBlack>
+void Convert(const Separation& s, uint8_t r, uint8_t g, uint8_t b, uint16_t* out) {
+    if (NeutralToBlack && r == g && g == b) {
+        out[kPlaneBlack] = s.black[r];
+        out[kPlaneCyan] = out[kPlaneMagenta] = out[kPlaneYellow] = 0;
+    } else if (FullKind) {
+        Full(s, r, g, b, out);
+    } else {
+        Simple(s, r, g, b, out);
+    }
+}
+
+// Whether bytes [i, i + kRunStep) of `channel` all equal byte i - 1.
+bool Repeats(const uint8_t* channel, int32_t i) {
+    uint64_t bytes;
+    std::memcpy(&bytes, channel + i, sizeof bytes);
+    return bytes == kOnes * channel[i - 1];
+}
+
+// Flat areas are converted once: a step of pixels equal to the one before it copies that
+// pixel's amounts.
 template <bool FullKind, bool NeutralToBlack>
 void ColourRow(const Separation& s, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                int32_t count, uint16_t* amounts) {
-    uint32_t last = kNoPixel;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t r = red[i], g = green[i], b = blue[i];
-        const uint32_t pixel = r | uint32_t{g} << 8 | uint32_t{b} << 16;
-        uint16_t* const out = amounts + 4 * i;
-        if (pixel == last) {
-            std::memcpy(out, out - 4, 4 * sizeof(uint16_t));
-            continue;
-        }
-        last = pixel;
-        if (NeutralToBlack && r == g && g == b) {
-            out[kPlaneBlack] = s.black[r];
-            out[kPlaneCyan] = out[kPlaneMagenta] = out[kPlaneYellow] = 0;
-        } else if (FullKind) {
-            Full(s, r, g, b, out);
+    const auto convert = [&](int32_t i) {
+        Convert<FullKind, NeutralToBlack>(s, red[i], green[i], blue[i], amounts + 4 * i);
+    };
+    int32_t i = 0;
+    if (count > 0) {
+        convert(i++);
+    }
+    for (; i + kRunStep <= count; i += kRunStep) {
+        if (Repeats(red, i) && Repeats(green, i) && Repeats(blue, i)) {
+            for (int32_t k = i; k < i + kRunStep; ++k) {
+                std::memcpy(amounts + 4 * k, amounts + 4 * (i - 1), 4 * sizeof(uint16_t));
+            }
         } else {
-            Simple(s, r, g, b, out);
+            for (int32_t k = i; k < i + kRunStep; ++k) {
+                convert(k);
+            }
         }
+    }
+    for (; i < count; ++i) {
+        convert(i);
     }
 }
 

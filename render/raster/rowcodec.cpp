@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tzraster {
 namespace {
 
@@ -13,6 +17,8 @@ constexpr size_t kOffsetEscape = 31;   // offset field value that says "more byt
 constexpr size_t kOffsetByteMax = 255; // an extra offset byte of this value continues
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighs = 0x8080808080808080ULL;
+constexpr size_t kBlock = 64;     // bytes whose pair bits fill a word
+constexpr size_t kShortCopy = 16; // runs copied as one block of this many bytes
 
 uint64_t Load64(const uint8_t* p) {
     uint64_t v;
@@ -31,35 +37,64 @@ unsigned FirstNonZeroByte(uint64_t v) {
     return v ? static_cast<unsigned>(__builtin_ctzll(v)) / 8 : 8;
 }
 
-// First index at or after `i` whose byte differs from `value`, or n.
-size_t RunEnd(const uint8_t* s, size_t i, size_t n, uint8_t value) {
-    const uint64_t pattern = kOnes * value;
-    while (i + 8 <= n) {
-        unsigned k = FirstNonZeroByte(Load64(s + i) ^ pattern);
-        if (k < 8) {
-            return i + k;
-        }
-        i += 8;
+// Bit i: p[i] == p[i + 1], for the 64 bytes at p; reads p[64].
+uint64_t EqualPairs(const uint8_t* p) {
+#if defined(__SSE2__)
+    uint64_t bits = 0;
+    for (size_t k = 0; k < kBlock; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 1));
+        bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))} << k;
     }
-    while (i < n && s[i] == value) {
-        ++i;
+    return bits;
+#else
+    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kGatherLowBits = 0x0102040810204080ULL; // takes bit 8k to bit 56 + k
+    uint64_t bits = 0;
+    for (size_t k = 0; k < kBlock; k += 8) {
+        const uint64_t x = Load64(p + k) ^ Load64(p + k + 1);
+        const uint64_t zero = ~(((x & kLows) + kLows) | x) & kHighs; // exactly the zero bytes
+        bits |= ((zero >> 7) * kGatherLowBits) >> 56 << k;
     }
-    return i;
+    return bits;
+#endif
 }
 
-// First index at or after `i` that starts a pair of equal bytes, or n.
-size_t NextPair(const uint8_t* s, size_t i, size_t n) {
-    while (i + 9 <= n) {
-        unsigned k = FirstZeroByte(Load64(s + i) ^ Load64(s + i + 1));
-        if (k < 8) {
-            return i + k;
+// The pair bits of the row's block `block`: bit k set when byte 64 block + k equals the byte
+// after it; the last byte has no pair.
+uint64_t BlockPairs(const uint8_t* s, size_t n, size_t block) {
+    const size_t start = block * kBlock;
+    if (start + kBlock < n) {
+        return EqualPairs(s + start);
+    }
+    uint64_t bits = 0;
+    for (size_t i = start; i + 1 < n && i < start + kBlock; ++i) {
+        bits |= uint64_t{s[i] == s[i + 1]} << (i - start);
+    }
+    return bits;
+}
+
+// Writes one run: `repeat` runs of equal bytes as pieces of at most 128 with the byte, literal
+// runs as pieces of at most 128 bytes.
+uint8_t* PutRun(uint8_t* out, const uint8_t* s, size_t start, size_t end, bool repeat) {
+    size_t length = end - start;
+    if (repeat) {
+        for (; length > kMaxPiece; length -= kMaxPiece) {
+            *out++ = static_cast<uint8_t>(1 - static_cast<int>(kMaxPiece));
+            *out++ = s[start];
         }
-        i += 8;
+        *out++ = static_cast<uint8_t>(1 - static_cast<int>(length));
+        *out++ = s[start];
+        return out;
     }
-    while (i + 1 < n && s[i] != s[i + 1]) {
-        ++i;
+    for (size_t at = start; at < end;) {
+        const size_t piece = std::min(end - at, kMaxPiece);
+        *out++ = static_cast<uint8_t>(piece - 1);
+        std::memcpy(out, s + at, piece);
+        out += piece;
+        at += piece;
     }
-    return i + 1 < n ? i : n;
+    return out;
 }
 
 // Seed and current compared from `i`: first index of a differing byte, or `end`.
@@ -197,30 +232,52 @@ int DecodeDelta(const uint8_t* data, size_t size, uint8_t* row, size_t rowLength
 
 } // namespace
 
+// Each byte's pair bit says whether it equals the byte after it. A run starts where the bit
+// before it is clear and either its own bit is set (a repeat: the set bits and the byte after
+// them) or the bit two before is set (just past a repeat: a literal up to the next repeat).
+// The runs are the set bits of these start words, 64 bytes at a time.
 size_t PackRow(uint8_t* destination, const uint8_t* source, size_t n) {
+    if (n == 0) {
+        return 0;
+    }
     uint8_t* out = destination;
-    size_t i = 0;
-    while (i < n) {
-        if (i + 1 < n && source[i] == source[i + 1]) {
-            const uint8_t value = source[i];
-            size_t length = RunEnd(source, i + 2, n, value) - i;
-            i += length;
-            for (; length > 0; length -= std::min(length, kMaxPiece)) {
-                *out++ = static_cast<uint8_t>(1 - static_cast<int>(std::min(length, kMaxPiece)));
-                *out++ = value;
+    size_t start = 0;    // the open run
+    uint64_t repeat = 0; // its kind
+    uint64_t before = 0; // pair bits of the previous block
+    for (size_t block = 0; block * kBlock < n; ++block) {
+        const uint64_t pairs = BlockPairs(source, n, block);
+        const uint64_t previous = pairs << 1 | before >> 63;
+        const uint64_t second = pairs << 2 | before >> 62;
+        uint64_t starts = ~previous & (pairs | second);
+        if (block == 0) {
+            repeat = pairs & 1;
+            starts &= ~uint64_t{1}; // the first run is open already
+        }
+        const size_t base = block * kBlock;
+        if (n - base < kBlock) {
+            starts &= (uint64_t{1} << (n - base)) - 1;
+        }
+        before = pairs;
+        // Away from the row's end a run may take the short way: its control byte and one copy
+        // of 16 bytes, those past the run overwritten by the runs after it. The output so far
+        // encodes the bytes before `start`, so it keeps within their bound, at least 17 bytes
+        // short of the row's.
+        const bool roomy = base + kBlock + kShortCopy < n;
+        for (; starts != 0; starts &= starts - 1) {
+            const size_t next = base + static_cast<size_t>(__builtin_ctzll(starts));
+            const size_t length = next - start;
+            if (roomy && length <= kShortCopy + repeat * (kMaxPiece - kShortCopy)) {
+                *out = static_cast<uint8_t>(((length - 1) ^ (0 - repeat)) + repeat);
+                std::memcpy(out + 1, source + start, kShortCopy);
+                out += repeat != 0 ? 2 : 1 + length;
+            } else {
+                out = PutRun(out, source, start, next, repeat != 0);
             }
-        } else {
-            const size_t end = NextPair(source, i + 1, n);
-            while (i < end) {
-                const size_t piece = std::min(end - i, kMaxPiece);
-                *out++ = static_cast<uint8_t>(piece - 1);
-                std::memcpy(out, source + i, piece);
-                out += piece;
-                i += piece;
-            }
+            start = next;
+            repeat = (pairs >> (next - base)) & 1;
         }
     }
-    return static_cast<size_t>(out - destination);
+    return static_cast<size_t>(PutRun(out, source, start, n, repeat != 0) - destination);
 }
 
 int DeltaRow(uint8_t* destination, size_t capacity, const uint8_t* seed, const uint8_t* current,

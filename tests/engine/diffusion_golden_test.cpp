@@ -253,6 +253,7 @@ TEST(ErrorDiffusion, TinyPagesHaveTheModelsDots) {
         int sourceWidth, sourceHeight;
         int16_t scaleX, scaleY;
         int whiteRows; // a top margin: primed errors cross the threshold in suppressed dots
+        bool pastFullInk = false; // magenta amounts above 4080, which no shipped table holds
     };
     const Case cases[] = {
         {"colour 40 x 6", false, 40, 6, 100, 100, 0},
@@ -262,6 +263,10 @@ TEST(ErrorDiffusion, TinyPagesHaveTheModelsDots) {
         {"gray 39 x 7, odd priming width", true, 39, 7, 100, 100, 0},
         {"gray 20 x 6 at 200 percent", true, 20, 6, 200, 100, 0},
         {"gray 130 x 4 below two white rows", true, 130, 4, 100, 100, 2},
+        // Rows of several hundred dots, pixels repeated across the kernel's passes.
+        {"colour 200 x 12 at 150 percent", false, 200, 12, 150, 100, 0},
+        {"gray 100 x 12 at 300 percent", true, 100, 12, 300, 100, 0},
+        {"colour 40 x 6 with magenta past full ink", false, 40, 6, 100, 100, 0, true},
     };
     Reached reached;
     for (const Case& c : cases) {
@@ -271,6 +276,11 @@ TEST(ErrorDiffusion, TinyPagesHaveTheModelsDots) {
         std::fill_n(pixels.begin(), c.whiteRows * c.sourceWidth * channels, c.gray ? 0 : 255);
         Page page(kDiffusion, !c.gray, c.gray ? 1 : 2);
         page.tables = GoldenTables(c.gray);
+        if (c.pastFullInk) {
+            for (uint16_t& amount : page.tables.inkM) {
+                amount = static_cast<uint16_t>(amount * 5 / 4);
+            }
+        }
         page.context.ScaleX = c.scaleX;
         page.context.ScaleY = c.scaleY;
         page.Fill(c.sourceWidth, c.sourceHeight, pixels);

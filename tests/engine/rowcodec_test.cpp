@@ -218,6 +218,52 @@ Bytes HalftoneLikeRow(std::mt19937& rng, size_t length) {
     return row;
 }
 
+// The scan of the rules, one byte at a time: repeats of two or more, literals up to the next
+// equal pair, both in pieces of at most 128.
+Bytes ScannedPack(const Bytes& row) {
+    Bytes out;
+    const size_t n = row.size();
+    size_t i = 0;
+    while (i < n) {
+        size_t end = i + 1;
+        const bool repeat = end < n && row[end] == row[i];
+        if (repeat) {
+            while (end < n && row[end] == row[i]) {
+                ++end;
+            }
+        } else {
+            while (end < n && !(end + 1 < n && row[end] == row[end + 1])) {
+                ++end;
+            }
+        }
+        for (size_t at = i; at < end;) {
+            const size_t piece = std::min<size_t>(end - at, 128);
+            if (repeat) {
+                out.push_back(static_cast<uint8_t>(1 - static_cast<int>(piece)));
+                out.push_back(row[i]);
+            } else {
+                out.push_back(static_cast<uint8_t>(piece - 1));
+                out.insert(out.end(), row.begin() + static_cast<long>(at),
+                           row.begin() + static_cast<long>(at + piece));
+            }
+            at += piece;
+        }
+        i = end;
+    }
+    return out;
+}
+
+TEST(PackRow, MatchesTheScanOverLongRows) {
+    std::mt19937 rng(5580);
+    for (int n = 0; n < 2000; ++n) {
+        // Lengths around the 64-byte steps of the encoder and its 16-byte copies.
+        const size_t length = n % 4 == 0 ? 60 + rng() % 40 : rng() % 2000;
+        const Bytes row = HalftoneLikeRow(rng, length);
+        SCOPED_TRACE("row " + std::to_string(n) + ", length " + std::to_string(length));
+        ASSERT_EQ(Pack(row), ScannedPack(row));
+    }
+}
+
 TEST(RowCodecs, RoundTripThroughTheDecoders) {
     std::mt19937 rng(455);
     Bytes seed;
