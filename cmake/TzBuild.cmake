@@ -17,6 +17,13 @@ if(TZ_WINDOWS)
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                          WORLD_READ WORLD_EXECUTE @ONLY)
     find_program(TZ_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
+    # Driver modules link through a launcher that hands their link to the win32 thread-model
+    # driver (TZ_MODULE_LINKER of the toolchain file).
+    find_program(TZ_MODULE_LINKER_PROGRAM NAMES ${TZ_MODULE_LINKER} REQUIRED)
+    set(TZ_MODULE_LINK ${CMAKE_BINARY_DIR}/module-link)
+    configure_file(${TZ_ROOT}/cmake/module-link.in ${TZ_MODULE_LINK}
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                         WORLD_READ WORLD_EXECUTE @ONLY)
 else()
     set(TZ_PLATFORM_INCLUDE ${TZ_ROOT}/platform/include)
     find_program(TZ_NM NAMES nm REQUIRED)
@@ -36,6 +43,15 @@ function(tz_target_defaults target)
     else()
         set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                                                    VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+endfunction()
+
+# Links a DLL of driver code with the runtime the driver modules ship with. On the Windows lane
+# that is the win32 thread model's, which imports nothing Windows 2000 lacks; driver code that
+# needs the posix model (std::mutex, std::thread) fails to link there, as pthread is missing.
+function(tz_module_runtime target)
+    if(TZ_WINDOWS)
+        set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER ${TZ_MODULE_LINK})
     endif()
 endfunction()
 
@@ -82,6 +98,7 @@ function(tz_add_module name)
     add_library(${name} SHARED ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
     tz_target_defaults(${name})
+    tz_module_runtime(${name})
     if(ARG_LIBS)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     endif()
@@ -105,6 +122,7 @@ function(tz_add_module name)
         set(check ${TZ_ROOT}/cmake/check-elf.cmake)
         set(tool ${TZ_NM})
     endif()
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${check})
     list(JOIN exports "," exports_arg)
     list(JOIN ARG_IMPORTS "," imports_arg)
     add_custom_command(TARGET ${name} POST_BUILD
