@@ -17,9 +17,13 @@ using tzengine::TransferTables;
 constexpr int kDots = 4096;   // destination dots per row
 constexpr int kBandRows = 64; // destination rows per band
 constexpr int kPageRows = 1 << 30;
+constexpr int kFirstSection = 296; // recipe curve sections
+constexpr int kSectionBytes = 240;
+constexpr int kMixtureByte = 80;
 
 // Tables with the shape of the shipped ones: falling input tables, rising ink curves, black
-// generation and removal from half density.
+// generation and removal from half density, mixture and neutral tables below the single-ink
+// curves.
 const TransferTables& Tables(bool gray) {
     static TransferTables colour{}, black{};
     TransferTables& t = gray ? black : colour;
@@ -33,6 +37,13 @@ const TransferTables& Tables(bool gray) {
             const auto ink = static_cast<uint16_t>(d * 16);
             for (uint16_t* table : {t.inkK, t.inkC, t.inkM, t.inkY}) {
                 table[d] = ink;
+            }
+            for (uint16_t* table : {t.cyanInGreen, t.cyanInBlue, t.magentaInBlue, t.magentaInRed,
+                                    t.yellowInRed, t.yellowInGreen}) {
+                table[d] = static_cast<uint16_t>(ink * 7 / 8);
+            }
+            for (uint16_t* table : {t.cyanNeutral, t.magentaNeutral, t.yellowNeutral}) {
+                table[d] = static_cast<uint16_t>(ink * 3 / 4);
             }
             const auto above = static_cast<uint16_t>(d > 128 ? (d - 128) * 32 : 0);
             t.blackGeneration[d] = above;
@@ -89,8 +100,14 @@ struct Setup {
     HalftoneContext c{};
     int sourceWidth, sourceRows;
 
-    Setup(int method, bool colour, int scale) {
+    // Separation kind 5 takes the recipe's curve section with mixture tables.
+    Setup(int method, bool colour, int scale, int separationKind = 4) {
         recipe[257] = 7;
+        if (separationKind == 5) {
+            for (int section : {2, 3}) { // ink-curve set 2, both method classes
+                recipe[kFirstSection + section * kSectionBytes + kMixtureByte] = 1;
+            }
+        }
         recipe[267] = colour ? 2 : 1;
         recipe[269] = static_cast<uint8_t>(method);
         recipe[282] = recipe[284] = 720 >> 8;
@@ -138,7 +155,7 @@ void BM_RenderBand(benchmark::State& state) {
     const int method = static_cast<int>(state.range(0));
     const bool colour = state.range(1) != 0;
     const int scale = static_cast<int>(state.range(2));
-    Setup s(method, colour, scale);
+    Setup s(method, colour, scale, static_cast<int>(state.range(3)));
     if (s.Band() != 0) {
         state.SkipWithError("band failed");
         return;
@@ -180,9 +197,24 @@ void BM_StreamingFloor(benchmark::State& state) {
 
 } // namespace
 
+// Colour with the simple and the full separation, gray with its one lookup.
+void RenderBandArgs(benchmark::internal::Benchmark* b) {
+    for (int method : {1, 3, 10}) {
+        for (int colour : {1, 0}) {
+            for (int scale : {100, 200}) {
+                for (int separation : {4, 5}) {
+                    if (colour != 0 || separation == 4) {
+                        b->Args({method, colour, scale, separation});
+                    }
+                }
+            }
+        }
+    }
+}
+
 BENCHMARK(BM_RenderBand)
-    ->ArgNames({"method", "colour", "scale"})
-    ->ArgsProduct({{1, 3, 10}, {1, 0}, {100, 200}})
+    ->ArgNames({"method", "colour", "scale", "separation"})
+    ->Apply(RenderBandArgs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamingFloor)
     ->ArgNames({"method", "colour", "scale"})

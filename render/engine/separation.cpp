@@ -21,7 +21,8 @@ constexpr int32_t kRunStep = 8; // pixels compared at once with the one before t
 
 // Exact truncating division n / d for n < 2^27 and 0 < d <= 1024 by a multiply and a shift:
 // m = ceil(2^37 / d) gives 2^37 <= m d <= 2^37 + 2^10. The numerators of the full separation
-// are weighted sums of 16-bit amounts with weights adding up to d <= 1020, so below 2^27.
+// are weighted sums of 16-bit amounts with weights adding up to d <= 1020, so below 2^27, and
+// 0 when d is 0, which divides to 0 here.
 constexpr int kReciprocalShift = 37;
 constexpr std::array<uint64_t, kDensityEntries> kReciprocals = [] {
     std::array<uint64_t, kDensityEntries> r{};
@@ -31,7 +32,7 @@ constexpr std::array<uint64_t, kDensityEntries> kReciprocals = [] {
     return r;
 }();
 
-int32_t Divide(int32_t n, int d) {
+int32_t Divide(int32_t n, uint32_t d) {
     return static_cast<int32_t>((static_cast<uint64_t>(n) * kReciprocals[d]) >> kReciprocalShift);
 }
 
@@ -58,30 +59,32 @@ uint32_t Density(const Separation& s, int channel, uint8_t byte) {
     return static_cast<uint32_t>(s.channel[channel][byte] & kField);
 }
 
-// Ranks the densities by the written order, ties included, into planes x (largest), y, z.
-void Rank(uint32_t r, uint32_t g, uint32_t b, int& x, int& y, int& z) {
-    if (r < g) {
-        if (r < b) {
-            z = kPlaneCyan;
-            if (g < b) {
-                y = kPlaneMagenta, x = kPlaneYellow;
-            } else {
-                y = kPlaneYellow, x = kPlaneMagenta;
-            }
-        } else {
-            z = kPlaneYellow, y = kPlaneCyan, x = kPlaneMagenta;
-        }
-    } else if (g < b) {
-        z = kPlaneMagenta;
-        if (r < b) {
-            y = kPlaneCyan, x = kPlaneYellow;
-        } else {
-            y = kPlaneYellow, x = kPlaneCyan;
-        }
-    } else {
-        z = kPlaneYellow, y = kPlaneMagenta, x = kPlaneCyan;
-    }
-}
+// The planes of the largest, middle and smallest density.
+struct Ranking {
+    int x, y, z;
+};
+
+// The written order, ties included, indexed by (r < g) << 2 | (r < b) << 1 | (g < b). Entries
+// 2 and 5 cannot occur; they repeat the order the comparisons would take.
+constexpr Ranking kRankings[8] = {
+    {kPlaneCyan, kPlaneMagenta, kPlaneYellow}, // r >= g >= b
+    {kPlaneCyan, kPlaneYellow, kPlaneMagenta}, // r >= b > g
+    {kPlaneCyan, kPlaneMagenta, kPlaneYellow}, //
+    {kPlaneYellow, kPlaneCyan, kPlaneMagenta}, // b > r >= g
+    {kPlaneMagenta, kPlaneCyan, kPlaneYellow}, // g > r >= b
+    {kPlaneMagenta, kPlaneCyan, kPlaneYellow}, //
+    {kPlaneMagenta, kPlaneYellow, kPlaneCyan}, // g >= b > r
+    {kPlaneYellow, kPlaneMagenta, kPlaneCyan}, // b > g > r
+};
+
+// Tables of one ink: its single-ink curve, its neutral table, its removal, and its amount in
+// the mixture with each other ink (indexed by that ink's plane).
+struct InkTables {
+    const uint16_t* single;
+    const uint16_t* neutral;
+    const uint16_t* removal;
+    const uint16_t* mixtureWith[4];
+};
 
 // Cs[r] - Uc[n], Ms[g] - Um[n], Ys[b] - Uy[n], Kg[n] with n the smallest density; the black
 // field comes out of the same subtraction as 0xFFFF - (0xFFFF - Kg[n]).
@@ -95,27 +98,19 @@ void Simple(const Separation& s, uint8_t red, uint8_t green, uint8_t blue, uint1
 
 // The mixture of the two strongest inks and the neutral part, by the ranked densities.
 void Full(const Separation& s, uint8_t red, uint8_t green, uint8_t blue, uint16_t* ink) {
-    const uint32_t density[4] = {0, Density(s, 0, red), Density(s, 1, green), Density(s, 2, blue)};
-    int x, y, z;
-    Rank(density[kPlaneCyan], density[kPlaneMagenta], density[kPlaneYellow], x, y, z);
-    const int dx = static_cast<int>(density[x]);
-    const int dy = static_cast<int>(density[y]);
-    const int dz = static_cast<int>(density[z]);
-    const InkTables& X = s.inks[x];
-    const InkTables& Y = s.inks[y];
-    const InkTables& Z = s.inks[z];
+    const uint32_t r = Density(s, 0, red), g = Density(s, 1, green), b = Density(s, 2, blue);
+    const uint32_t density[4] = {0, r, g, b};
+    const RankedTables& t = s.ranked[(r < g) << 2 | (r < b) << 1 | (g < b)];
+    const uint32_t dx = density[t.x], dy = density[t.y], dz = density[t.z];
+    const auto weightX = static_cast<int32_t>(dx - dy), weightY = static_cast<int32_t>(dy - dz);
+    const auto weightZ = static_cast<int32_t>(dz);
     ink[kPlaneBlack] = s.tables->blackGeneration[dz];
-    ink[z] = static_cast<uint16_t>(NonNegative(Z.neutral[dz] - Z.removal[dz]));
-    ink[y] = dy == 0 ? 0
-                     : static_cast<uint16_t>(NonNegative(
-                           Divide(Y.mixtureWith[x][dy] * (dy - dz) + dz * Y.neutral[dy], dy) -
-                           Y.removal[dz]));
-    ink[x] = dx == 0 ? 0
-                     : static_cast<uint16_t>(NonNegative(
-                           Divide(X.single[dx] * (dx - dy) + X.mixtureWith[y][dx] * (dy - dz) +
-                                      dz * X.neutral[dx],
-                                  dx) -
-                           X.removal[dz]));
+    ink[t.z] = static_cast<uint16_t>(NonNegative(t.zNeutral[dz] - t.zRemoval[dz]));
+    ink[t.y] = static_cast<uint16_t>(NonNegative(
+        Divide(t.yMixture[dy] * weightY + weightZ * t.yNeutral[dy], dy) - t.yRemoval[dz]));
+    ink[t.x] = static_cast<uint16_t>(NonNegative(
+        Divide(t.xSingle[dx] * weightX + t.xMixture[dx] * weightY + weightZ * t.xNeutral[dx], dx) -
+        t.xRemoval[dz]));
 }
 
 template <bool FullKind, bool NeutralToBlack>
@@ -203,16 +198,35 @@ void MakeSeparation(Separation& s, const TransferTables& t, int separationKind,
         s.removal[n] = (kField - t.blackGeneration[n]) | uint64_t{t.cyanRemoval[n]} << 16 |
                        uint64_t{t.magentaRemoval[n]} << 32 | uint64_t{t.yellowRemoval[n]} << 48;
     }
-    s.inks[kPlaneCyan] = {
+    InkTables inks[4] = {};
+    inks[kPlaneCyan] = {
         t.inkC, t.cyanNeutral, t.cyanRemoval, {nullptr, nullptr, t.cyanInBlue, t.cyanInGreen}};
-    s.inks[kPlaneMagenta] = {t.inkM,
-                             t.magentaNeutral,
-                             t.magentaRemoval,
-                             {nullptr, t.magentaInBlue, nullptr, t.magentaInRed}};
-    s.inks[kPlaneYellow] = {t.inkY,
-                            t.yellowNeutral,
-                            t.yellowRemoval,
-                            {nullptr, t.yellowInGreen, t.yellowInRed, nullptr}};
+    inks[kPlaneMagenta] = {t.inkM,
+                           t.magentaNeutral,
+                           t.magentaRemoval,
+                           {nullptr, t.magentaInBlue, nullptr, t.magentaInRed}};
+    inks[kPlaneYellow] = {t.inkY,
+                          t.yellowNeutral,
+                          t.yellowRemoval,
+                          {nullptr, t.yellowInGreen, t.yellowInRed, nullptr}};
+    for (int order = 0; order < 8; ++order) {
+        const Ranking& rank = kRankings[order];
+        const InkTables& x = inks[rank.x];
+        const InkTables& y = inks[rank.y];
+        const InkTables& z = inks[rank.z];
+        s.ranked[order] = {rank.x,
+                           rank.y,
+                           rank.z,
+                           x.single,
+                           x.mixtureWith[rank.y],
+                           x.neutral,
+                           x.removal,
+                           y.mixtureWith[rank.x],
+                           y.neutral,
+                           y.removal,
+                           z.neutral,
+                           z.removal};
+    }
 }
 
 void MakeGraySeparation(Separation& s, const TransferTables& t) {

@@ -13,13 +13,19 @@ inline constexpr int kPlaneCyan = 1;
 inline constexpr int kPlaneMagenta = 2;
 inline constexpr int kPlaneYellow = 3;
 
-// Tables of one ink for the full separation: its single-ink curve, its neutral table, its
-// removal, and its amount in the mixture with each other ink (indexed by that ink's plane).
-struct InkTables {
-    const uint16_t* single;
-    const uint16_t* neutral;
-    const uint16_t* removal;
-    const uint16_t* mixtureWith[4];
+// The full separation's tables for one order of the densities: the planes of the largest (x),
+// middle (y) and smallest (z) density, and the tables each of them reads.
+struct RankedTables {
+    int x, y, z;
+    const uint16_t* xSingle;  // single-ink curve of ink x
+    const uint16_t* xMixture; // ink x in its mixture with ink y
+    const uint16_t* xNeutral;
+    const uint16_t* xRemoval;
+    const uint16_t* yMixture; // ink y in its mixture with ink x
+    const uint16_t* yNeutral;
+    const uint16_t* yRemoval;
+    const uint16_t* zNeutral;
+    const uint16_t* zRemoval;
 };
 
 struct Separation;
@@ -34,7 +40,7 @@ using SeparateRowFn = void (*)(const Separation& s, const uint8_t* red, const ui
 struct Separation {
     SeparateRowFn row;
     const TransferTables* tables;
-    InkTables inks[4];                 // indexed by plane; black unused
+    RankedTables ranked[8];            // by (r < g) << 2 | (r < b) << 1 | (g < b)
     uint16_t black[256];               // Ks[T_R[byte]]: gray input and neutral pixels
     uint64_t channel[3][256];          // per channel byte: its density, and its single-ink amount
                                        // in its plane's field

@@ -230,6 +230,42 @@ int DecodeDelta(const uint8_t* data, size_t size, uint8_t* row, size_t rowLength
     return Produced(end);
 }
 
+// The open run of PackRow: where it starts and whether it repeats a byte.
+struct OpenRun {
+    size_t start;
+    uint64_t repeat;
+};
+
+// Longest run that takes the short way, by kind: literal, repeat.
+constexpr size_t kShortRun[2] = {kShortCopy, kMaxPiece};
+
+// Closes the open run at each set bit of `starts` (positions from `base`) and opens the next.
+// Away from the row's end a run may take the short way: its control byte and one copy of 16
+// bytes, those past the run overwritten by the runs after it. The output so far encodes the
+// bytes before the open run, so it keeps within their bound, at least 17 bytes short of the
+// row's.
+template <bool Roomy>
+uint8_t* CloseRuns(uint8_t* out, const uint8_t* s, size_t base, uint64_t starts, uint64_t pairs,
+                   OpenRun& run) {
+    for (; starts != 0; starts &= starts - 1) {
+        const unsigned at = static_cast<unsigned>(__builtin_ctzll(starts));
+        const size_t next = base + at;
+        const size_t length = next - run.start;
+        if (Roomy && length <= kShortRun[run.repeat]) {
+            // Without branches on the kind, which halftoned rows change at random: a repeat's
+            // control is 1 - length, the negation of a literal's, and it takes two bytes.
+            const uint64_t repeatMask = 0 - run.repeat;
+            *out = static_cast<uint8_t>(((length - 1) ^ repeatMask) + run.repeat);
+            std::memcpy(out + 1, s + run.start, kShortCopy);
+            out += 1 + ((length & ~repeatMask) | run.repeat);
+        } else {
+            out = PutRun(out, s, run.start, next, run.repeat != 0);
+        }
+        run = {next, (pairs >> at) & 1};
+    }
+    return out;
+}
+
 } // namespace
 
 // Each byte's pair bit says whether it equals the byte after it. A run starts where the bit
@@ -241,8 +277,7 @@ size_t PackRow(uint8_t* destination, const uint8_t* source, size_t n) {
         return 0;
     }
     uint8_t* out = destination;
-    size_t start = 0;    // the open run
-    uint64_t repeat = 0; // its kind
+    OpenRun run{0, 0};
     uint64_t before = 0; // pair bits of the previous block
     for (size_t block = 0; block * kBlock < n; ++block) {
         const uint64_t pairs = BlockPairs(source, n, block);
@@ -250,7 +285,7 @@ size_t PackRow(uint8_t* destination, const uint8_t* source, size_t n) {
         const uint64_t second = pairs << 2 | before >> 62;
         uint64_t starts = ~previous & (pairs | second);
         if (block == 0) {
-            repeat = pairs & 1;
+            run.repeat = pairs & 1;
             starts &= ~uint64_t{1}; // the first run is open already
         }
         const size_t base = block * kBlock;
@@ -258,26 +293,11 @@ size_t PackRow(uint8_t* destination, const uint8_t* source, size_t n) {
             starts &= (uint64_t{1} << (n - base)) - 1;
         }
         before = pairs;
-        // Away from the row's end a run may take the short way: its control byte and one copy
-        // of 16 bytes, those past the run overwritten by the runs after it. The output so far
-        // encodes the bytes before `start`, so it keeps within their bound, at least 17 bytes
-        // short of the row's.
-        const bool roomy = base + kBlock + kShortCopy < n;
-        for (; starts != 0; starts &= starts - 1) {
-            const size_t next = base + static_cast<size_t>(__builtin_ctzll(starts));
-            const size_t length = next - start;
-            if (roomy && length <= kShortCopy + repeat * (kMaxPiece - kShortCopy)) {
-                *out = static_cast<uint8_t>(((length - 1) ^ (0 - repeat)) + repeat);
-                std::memcpy(out + 1, source + start, kShortCopy);
-                out += repeat != 0 ? 2 : 1 + length;
-            } else {
-                out = PutRun(out, source, start, next, repeat != 0);
-            }
-            start = next;
-            repeat = (pairs >> (next - base)) & 1;
-        }
+        out = base + kBlock + kShortCopy < n
+                  ? CloseRuns<true>(out, source, base, starts, pairs, run)
+                  : CloseRuns<false>(out, source, base, starts, pairs, run);
     }
-    return static_cast<size_t>(PutRun(out, source, start, n, repeat != 0) - destination);
+    return static_cast<size_t>(PutRun(out, source, run.start, n, run.repeat != 0) - destination);
 }
 
 int DeltaRow(uint8_t* destination, size_t capacity, const uint8_t* seed, const uint8_t* current,
