@@ -1,6 +1,7 @@
 #include "objects.h"
 
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tzgdi {
@@ -18,6 +19,11 @@ std::unordered_set<const void*>& Registry() {
     return registry;
 }
 
+std::unordered_map<const void*, Object*>& Parts() {
+    static std::unordered_map<const void*, Object*> parts;
+    return parts;
+}
+
 Object* FindLocked(const void* handle, Kind kind) {
     if (handle == nullptr || Registry().count(handle) == 0) {
         return nullptr;
@@ -31,12 +37,21 @@ Object* FindLocked(const void* handle, Kind kind) {
 void* Register(Object* object) {
     std::lock_guard<std::mutex> guard(Lock());
     Registry().insert(object);
+    if (object->part != nullptr) {
+        Parts()[object->part] = object;
+    }
     return object;
 }
 
 Object* Find(const void* handle, Kind kind) {
     std::lock_guard<std::mutex> guard(Lock());
     return FindLocked(handle, kind);
+}
+
+Object* FindByPart(const void* part, Kind kind) {
+    std::lock_guard<std::mutex> guard(Lock());
+    const auto found = part != nullptr ? Parts().find(part) : Parts().end();
+    return found != Parts().end() && found->second->kind == kind ? found->second : nullptr;
 }
 
 bool Delete(const void* handle, Kind kind) {
@@ -48,6 +63,7 @@ bool Delete(const void* handle, Kind kind) {
             return false;
         }
         Registry().erase(handle);
+        Parts().erase(object->part);
     }
     delete object;
     return true;
@@ -57,8 +73,7 @@ ULONG LiveDriverObjects() {
     std::lock_guard<std::mutex> guard(Lock());
     ULONG count = 0;
     for (const void* handle : Registry()) {
-        const Kind kind = static_cast<const Object*>(handle)->kind;
-        count += kind == Kind::Palette || kind == Kind::Surface ? 1 : 0;
+        count += static_cast<const Object*>(handle)->kind != Kind::Device ? 1 : 0;
     }
     return count;
 }

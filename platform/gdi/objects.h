@@ -9,12 +9,15 @@
 
 namespace tzgdi {
 
-enum class Kind { Palette, Surface, Device };
+enum class Kind { Palette, Surface, Device, Path, Clip, Brush, Xlate, String };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
     virtual ~Object() = default;
     Kind kind;
+    // The public record that callers hold instead of a handle (a PATHOBJ, a CLIPOBJ, ...), or
+    // null when they hold the handle.
+    const void* part = nullptr;
 };
 
 struct Palette : Object {
@@ -46,10 +49,18 @@ T* FindAs(const void* handle, Kind kind) {
     return static_cast<T*>(Find(handle, kind));
 }
 
+// The registered object of that kind whose public record is `part`, or null.
+Object* FindByPart(const void* part, Kind kind);
+
+template <typename T>
+T* FindPartAs(const void* part, Kind kind) {
+    return static_cast<T*>(FindByPart(part, kind));
+}
+
 // Unregisters and deletes; false when the handle is not an object of that kind.
 bool Delete(const void* handle, Kind kind);
 
-// Registered palettes and surfaces.
+// Registered objects other than device contexts: what drivers and hosts still hold.
 ULONG LiveDriverObjects();
 
 } // namespace tzgdi

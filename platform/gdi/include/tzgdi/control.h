@@ -19,7 +19,8 @@ BOOL WINAPI TzGdiSetDeviceInstance(HDEV device, DHPDEV instance);
 // The job of the device was cancelled: EngCheckAbort reports it from now on.
 BOOL WINAPI TzGdiAbortDevice(HDEV device);
 
-// Palettes and surfaces a driver created and has not deleted.
+// Objects a driver or the host created and has not deleted (palettes, surfaces, paths, clip
+// regions, brushes, colour translations, glyph strings).
 ULONG WINAPI TzGdiLiveObjects(void);
 
 // A palette's mode and entries (up to capacity of them); FALSE for an unknown handle.

@@ -1,0 +1,99 @@
+// Clip regions: trivial, one rectangle, or a list of rectangles, enumerated in chunks.
+#include "drawobjects.h"
+
+#include "tzgdi/drawing.h"
+
+#include <algorithm>
+#include <new>
+
+namespace tzgdi {
+
+Clip* ClipOf(const CLIPOBJ* pco) {
+    return FindPartAs<Clip>(pco, Kind::Clip);
+}
+
+} // namespace tzgdi
+
+using namespace tzgdi;
+
+namespace {
+
+RECTL Bounds(const RECTL* rects, ULONG count) {
+    RECTL bounds = rects[0];
+    for (ULONG i = 1; i < count; ++i) {
+        bounds.left = std::min(bounds.left, rects[i].left);
+        bounds.top = std::min(bounds.top, rects[i].top);
+        bounds.right = std::max(bounds.right, rects[i].right);
+        bounds.bottom = std::max(bounds.bottom, rects[i].bottom);
+    }
+    return bounds;
+}
+
+constexpr LONG kEverywhere = 0x7FFFFFFF;
+
+} // namespace
+
+extern "C" CLIPOBJ* WINAPI TzGdiCreateClip(const RECTL* rects, ULONG count) {
+    if (count != 0 && rects == nullptr) {
+        return nullptr;
+    }
+    auto* clip = new (std::nothrow) Clip;
+    if (clip == nullptr) {
+        return nullptr;
+    }
+    try {
+        if (count > 1) {
+            clip->rects.assign(rects, rects + count);
+        }
+    } catch (const std::bad_alloc&) {
+        delete clip;
+        return nullptr;
+    }
+    CLIPOBJ& co = clip->co;
+    co.iDComplexity = count == 0 ? DC_TRIVIAL : count == 1 ? DC_RECT : DC_COMPLEX;
+    co.iFComplexity = count > 1 ? FC_COMPLEX : FC_RECT;
+    co.rclBounds = count == 0 ? RECTL{-kEverywhere, -kEverywhere, kEverywhere, kEverywhere}
+                              : Bounds(rects, count);
+    co.iUniq = 1;
+    Register(clip);
+    return &clip->co;
+}
+
+extern "C" CLIPOBJ* APIENTRY EngCreateClip(VOID) {
+    return TzGdiCreateClip(nullptr, 0);
+}
+
+extern "C" VOID APIENTRY EngDeleteClip(CLIPOBJ* pco) {
+    if (Clip* clip = ClipOf(pco)) {
+        Delete(clip, Kind::Clip);
+    }
+}
+
+// Rectangles in the order they were given; the direction asked for is not honoured.
+extern "C" ULONG APIENTRY CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL, ULONG iType, ULONG, ULONG) {
+    Clip* clip = ClipOf(pco);
+    if (clip == nullptr || iType != CT_RECTANGLES) {
+        return 0xFFFFFFFF;
+    }
+    clip->next = 0;
+    return clip->co.iDComplexity == DC_COMPLEX ? static_cast<ULONG>(clip->rects.size()) : 1;
+}
+
+// Fills an ENUMRECTS of cj bytes with as many rectangles as fit; TRUE while more follow.
+extern "C" BOOL APIENTRY CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul) {
+    Clip* clip = ClipOf(pco);
+    if (clip == nullptr || pul == nullptr || cj < sizeof(ENUMRECTS)) {
+        return FALSE;
+    }
+    auto* out = reinterpret_cast<ENUMRECTS*>(pul);
+    const size_t room = (cj - sizeof(ULONG)) / sizeof(RECTL);
+    const bool complex = clip->co.iDComplexity == DC_COMPLEX;
+    const size_t total = complex ? clip->rects.size() : 1;
+    const size_t n = std::min(room, total - std::min(clip->next, total));
+    for (size_t i = 0; i < n; ++i) {
+        out->arcl[i] = complex ? clip->rects[clip->next + i] : clip->co.rclBounds;
+    }
+    out->c = static_cast<ULONG>(n);
+    clip->next += n;
+    return clip->next < total ? TRUE : FALSE;
+}

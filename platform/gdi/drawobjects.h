@@ -1,0 +1,83 @@
+// The drawing objects behind the records a driver is handed: paths, clip regions, brushes,
+// colour translations and glyph strings. Each public record is a member of its object; the
+// engine finds the object again from the record's address, so a record it did not make is
+// refused.
+#pragma once
+
+#include <windows.h>
+#include <winddi.h>
+
+#include "objects.h"
+
+#include <array>
+#include <vector>
+
+namespace tzgdi {
+
+// A run of lines or of Bezier curves (three points each) within a figure.
+struct PathRun {
+    bool beziers = false;
+    std::vector<POINTFIX> points;
+};
+
+struct PathFigure {
+    POINTFIX start = {};
+    std::vector<PathRun> runs;
+    bool closed = false;
+};
+
+struct Path : Object {
+    Path() : Object(Kind::Path) { part = &po; }
+    PATHOBJ po = {};
+    std::vector<PathFigure> figures;
+    POINTFIX current = {};
+    bool open = false; // a move has started a figure that takes lines
+    // Enumeration: the figure and run handed out next.
+    size_t nextFigure = 0;
+    size_t nextRun = 0;
+    std::vector<POINTFIX> record;
+};
+
+struct Clip : Object {
+    Clip() : Object(Kind::Clip) { part = &co; }
+    CLIPOBJ co = {};
+    std::vector<RECTL> rects; // the region for DC_COMPLEX, else empty
+    size_t next = 0;
+};
+
+struct Brush : Object {
+    Brush() : Object(Kind::Brush) { part = &bo; }
+    BRUSHOBJ bo = {};
+    // A pattern brush: pixel values of the destination's format, row by row.
+    LONG patternWidth = 0;
+    LONG patternHeight = 0;
+    std::vector<ULONG> pattern;
+};
+
+struct Xlate : Object {
+    Xlate() : Object(Kind::Xlate) { part = &xo; }
+    XLATEOBJ xo = {};
+    std::vector<ULONG> table;
+    // RGB sources (0x00BBGGRR) into an indexed destination: its entries, and the nearest entry
+    // of each colour already asked for, by 5-bit components (0 = not known yet, else index + 1).
+    std::vector<ULONG> destination;
+    std::vector<USHORT> nearest;
+    bool swapRedBlue = false;
+};
+
+struct GlyphString : Object {
+    GlyphString() : Object(Kind::String) { part = &so; }
+    STROBJ so = {};
+    std::vector<GLYPHPOS> glyphs;
+};
+
+Path* PathOf(const PATHOBJ* ppo);
+Clip* ClipOf(const CLIPOBJ* pco);
+Brush* BrushOf(const BRUSHOBJ* pbo);
+Xlate* XlateOf(const XLATEOBJ* pxlo);
+GlyphString* StringOf(const STROBJ* pstro);
+
+// A colour of the source as a pixel value of the destination.
+ULONG Translate(Xlate* xlate, ULONG colour);
+
+} // namespace tzgdi

@@ -1,0 +1,32 @@
+// The host's side of the drawing objects: what GDI makes from a device context's state before
+// it hands a drawing call to a driver or to the engine's renderers. Paths are made with the
+// engine's own EngCreatePath and PATHOBJ_b* calls; clip regions are deleted with EngDeleteClip.
+#pragma once
+
+#include <windows.h>
+#include <winddi.h>
+
+extern "C" {
+
+// A clip region: no rectangle clips to nothing but the surface (DC_TRIVIAL), one rectangle is
+// DC_RECT, more are a DC_COMPLEX region of those non-overlapping rectangles.
+CLIPOBJ* WINAPI TzGdiCreateClip(const RECTL* rects, ULONG count);
+
+// A brush of one pixel value of the destination's format.
+BRUSHOBJ* WINAPI TzGdiCreateSolidBrush(ULONG pixel);
+// A brush of a pattern of destination pixel values, width x height, row by row.
+BRUSHOBJ* WINAPI TzGdiCreatePatternBrush(const ULONG* pixels, LONG width, LONG height);
+VOID WINAPI TzGdiDeleteBrush(BRUSHOBJ* brush);
+
+// Source pixel values through a table (an indexed source); no table is the trivial translation.
+XLATEOBJ* WINAPI TzGdiCreateTableXlate(const ULONG* table, ULONG count);
+// RGB source colours (0x00BBGGRR) into the destination's palette: the same for an RGB palette,
+// red and blue exchanged for a BGR one, the nearest entry of an indexed one.
+XLATEOBJ* WINAPI TzGdiCreateRgbXlate(HPALETTE destination);
+VOID WINAPI TzGdiDeleteXlate(XLATEOBJ* xlate);
+
+// A string of glyphs at their device positions; the glyph bits stay the caller's and must
+// outlive the string. The background rectangle is the string's opaque area.
+STROBJ* WINAPI TzGdiCreateString(const GLYPHPOS* glyphs, ULONG count, const RECTL* background);
+VOID WINAPI TzGdiDeleteString(STROBJ* string);
+}

@@ -1,0 +1,163 @@
+#include "painter.h"
+
+#include "bitmap.h"
+#include "pixels.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tzgdi {
+namespace {
+
+LONG Wrap(int64_t value, LONG size) {
+    const int64_t r = value % size;
+    return static_cast<LONG>(r < 0 ? r + size : r);
+}
+
+ULONG ValueMask(const SURFOBJ& so) {
+    const int bits = BitsPerPixel(so.iBitmapFormat);
+    return bits >= 32 ? 0xFFFFFFFF : (ULONG{1} << bits) - 1;
+}
+
+bool Intersect(const RECTL& a, const RECTL& b, RECTL* out) {
+    *out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+    return out->left < out->right && out->top < out->bottom;
+}
+
+// Whole rows of one value: the common case of a solid brush copied into a band.
+bool FillsSolid(const Painter& p) {
+    return p.mask.kind == Mask::Kind::All && p.foreground == kRopPattern &&
+           p.pattern.brush == nullptr;
+}
+
+} // namespace
+
+ULONG Pattern::At(LONG x, LONG y) const {
+    if (brush == nullptr) {
+        return solid;
+    }
+    const LONG px = Wrap(int64_t{x} - origin.x, brush->patternWidth);
+    const LONG py = Wrap(int64_t{y} - origin.y, brush->patternHeight);
+    return brush->pattern[static_cast<size_t>(py) * brush->patternWidth + px];
+}
+
+bool PatternOf(const BRUSHOBJ* pbo, const POINTL* origin, Pattern* pattern) {
+    *pattern = {};
+    if (pbo == nullptr) {
+        return false;
+    }
+    if (pbo->iSolidColor != 0xFFFFFFFF) {
+        pattern->solid = pbo->iSolidColor;
+        return true;
+    }
+    const Brush* brush = BrushOf(pbo);
+    if (brush == nullptr || brush->pattern.empty()) {
+        return false;
+    }
+    pattern->brush = brush;
+    pattern->origin = origin != nullptr ? *origin : POINTL{0, 0};
+    return true;
+}
+
+bool Source::At(LONG x, LONG y, ULONG* value) const {
+    const LONG cx = x - left;
+    const LONG cy = y - top;
+    const LONG sx = columns[static_cast<size_t>(cx)];
+    const LONG sy = rows[static_cast<size_t>(cy)];
+    if (sx < 0 || sy < 0) {
+        return false;
+    }
+    if (!frozen.empty()) {
+        *value = frozen[static_cast<size_t>(cy) * columns.size() + static_cast<size_t>(cx)];
+        return true;
+    }
+    *value = Translate(xlate, ReadPixel(*so, sx, sy));
+    return true;
+}
+
+void Source::Freeze() {
+    std::vector<ULONG> copy(columns.size() * rows.size(), 0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < columns.size() && rows[r] >= 0; ++c) {
+            if (columns[c] >= 0) {
+                copy[r * columns.size() + c] =
+                    Translate(xlate, ReadPixel(*so, columns[c], rows[r]));
+            }
+        }
+    }
+    frozen.swap(copy);
+}
+
+bool Mask::At(LONG x, LONG y) const {
+    if (kind == Kind::All) {
+        return true;
+    }
+    const int64_t mx = int64_t{x} - left;
+    const int64_t my = int64_t{y} - top;
+    if (mx < 0 || my < 0 || mx >= width || my >= height) {
+        return false;
+    }
+    const BYTE* line = data + static_cast<ptrdiff_t>(my) * stride;
+    return kind == Kind::Bytes ? line[mx] != 0 : (line[mx / 8] >> (7 - mx % 8) & 1) != 0;
+}
+
+bool ClipRects(const SURFOBJ& so, const CLIPOBJ* pco, const RECTL& area, std::vector<RECTL>* out) {
+    out->clear();
+    RECTL bounds;
+    if (!Intersect(area, RECTL{0, 0, so.sizlBitmap.cx, so.sizlBitmap.cy}, &bounds)) {
+        return pco == nullptr || ClipOf(pco) != nullptr;
+    }
+    if (pco == nullptr || pco->iDComplexity == DC_TRIVIAL) {
+        if (pco != nullptr && ClipOf(pco) == nullptr) {
+            return false;
+        }
+        out->push_back(bounds);
+        return true;
+    }
+    const Clip* clip = ClipOf(pco);
+    if (clip == nullptr) {
+        return false;
+    }
+    RECTL piece;
+    if (pco->iDComplexity != DC_COMPLEX) {
+        if (Intersect(bounds, pco->rclBounds, &piece)) {
+            out->push_back(piece);
+        }
+        return true;
+    }
+    for (const RECTL& r : clip->rects) {
+        if (Intersect(bounds, r, &piece)) {
+            out->push_back(piece);
+        }
+    }
+    return true;
+}
+
+void Paint(SURFOBJ& so, const Painter& p, const std::vector<RECTL>& rects) {
+    const ULONG valueMask = ValueMask(so);
+    for (const RECTL& r : rects) {
+        for (LONG y = r.top; y < r.bottom; ++y) {
+            if (FillsSolid(p)) {
+                FillSpan(so, r.left, r.right, y, p.pattern.solid & valueMask);
+                continue;
+            }
+            for (LONG x = r.left; x < r.right; ++x) {
+                const BYTE rop = p.mask.At(x, y) ? p.foreground : p.background;
+                if (rop == kRopDestination) {
+                    continue;
+                }
+                ULONG source = 0;
+                if (UsesSource(rop) && (p.source == nullptr || !p.source->At(x, y, &source))) {
+                    continue;
+                }
+                const ULONG pattern = UsesPattern(rop) ? p.pattern.At(x, y) : 0;
+                const ULONG destination = UsesDestination(rop) ? ReadPixel(so, x, y) : 0;
+                WritePixel(so, x, y, ApplyRop3(rop, pattern, source, destination) & valueMask);
+            }
+        }
+    }
+    MarkDrawn(so);
+}
+
+} // namespace tzgdi

@@ -1,0 +1,451 @@
+// The engine's renderers drawing into its bitmaps: raster operations, clipping, masks,
+// stretching, colour translation, paths and glyphs.
+#include <windows.h>
+#include <winddi.h>
+
+#include "tzgdi/control.h"
+#include "tzgdi/drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An engine bitmap, top-down, locked for the test's lifetime.
+class Bitmap {
+public:
+    Bitmap(ULONG format, LONG width, LONG height, int bits) {
+        const LONG row = (width * bits + 7) / 8;
+        handle_ = reinterpret_cast<HSURF>(
+            EngCreateBitmap(SIZEL{width, height}, row, format, BMF_TOPDOWN, nullptr));
+        so_ = EngLockSurface(handle_);
+    }
+    ~Bitmap() {
+        EngUnlockSurface(so_);
+        EngDeleteSurface(handle_);
+    }
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    SURFOBJ* so() const { return so_; }
+    BYTE* Line(LONG y) const { return static_cast<BYTE*>(so_->pvScan0) + y * so_->lDelta; }
+    BYTE& At8(LONG x, LONG y) const { return Line(y)[x]; }
+    ULONG At24(LONG x, LONG y) const {
+        const BYTE* p = Line(y) + 3 * x;
+        return p[0] | p[1] << 8 | p[2] << 16;
+    }
+    void Fill8(BYTE value) const {
+        for (LONG y = 0; y < so_->sizlBitmap.cy; ++y) {
+            std::fill(Line(y), Line(y) + so_->sizlBitmap.cx, value);
+        }
+    }
+    // The 8-bit bitmap as rows of characters: '.' for `blank`, '#' for anything else.
+    std::string Picture8(BYTE blank) const {
+        std::string out;
+        for (LONG y = 0; y < so_->sizlBitmap.cy; ++y) {
+            for (LONG x = 0; x < so_->sizlBitmap.cx; ++x) {
+                out += At8(x, y) == blank ? '.' : '#';
+            }
+            out += '\n';
+        }
+        return out;
+    }
+
+private:
+    HSURF handle_ = nullptr;
+    SURFOBJ* so_ = nullptr;
+};
+
+struct Objects {
+    std::vector<std::function<void()>> cleanups;
+    ~Objects() {
+        for (auto& c : cleanups) {
+            c();
+        }
+    }
+    BRUSHOBJ* Solid(ULONG pixel) {
+        BRUSHOBJ* b = TzGdiCreateSolidBrush(pixel);
+        cleanups.push_back([b] { TzGdiDeleteBrush(b); });
+        return b;
+    }
+    CLIPOBJ* Clip(std::vector<RECTL> rects) {
+        CLIPOBJ* c = TzGdiCreateClip(rects.data(), static_cast<ULONG>(rects.size()));
+        cleanups.push_back([c] { EngDeleteClip(c); });
+        return c;
+    }
+    PATHOBJ* Path(const std::vector<std::vector<POINT>>& figures) {
+        PATHOBJ* p = EngCreatePath();
+        for (const auto& figure : figures) {
+            PATHOBJ_bMoveTo(p, Fix(figure[0]));
+            std::vector<POINTFIX> rest;
+            for (size_t i = 1; i < figure.size(); ++i) {
+                rest.push_back(Fix(figure[i]));
+            }
+            PATHOBJ_bPolyLineTo(p, rest.data(), static_cast<ULONG>(rest.size()));
+            PATHOBJ_bCloseFigure(p);
+        }
+        cleanups.push_back([p] { EngDeletePath(p); });
+        return p;
+    }
+    static POINTFIX Fix(POINT p) { return POINTFIX{p.x * 16, p.y * 16}; }
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(TzGdiLiveObjects(), 0u); }
+};
+
+// Every ternary operation is its truth table over the bits of pattern, source and destination.
+TEST_F(RenderTest, BitBltAppliesTheTernaryOperationBitByBit) {
+    constexpr BYTE kPattern = 0xF0, kSource = 0xCC, kDestination = 0xAA;
+    struct Case {
+        ROP4 rop;
+        BYTE expected;
+    };
+    constexpr Case kCases[] = {
+        {0xCCCC, kSource},
+        {0x8888, kSource & kDestination},
+        {0x6666, kSource ^ kDestination},
+        {0xEEEE, kSource | kDestination},
+        {0x5A5A, kPattern ^ kDestination},
+        {0x5555, static_cast<BYTE>(~kDestination)},
+        {0xF0F0, kPattern},
+        {0x0000, 0x00},
+        {0xFFFF, 0xFF},
+        // D = (P & S) | (~S & D), mask-copy of the pattern through the source.
+        {0xE2E2, static_cast<BYTE>((kPattern & kSource) | (~kSource & kDestination))},
+    };
+    Objects o;
+    Bitmap source(BMF_8BPP, 4, 1, 8);
+    source.Fill8(kSource);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("rop " + std::to_string(c.rop));
+        Bitmap target(BMF_8BPP, 4, 1, 8);
+        target.Fill8(kDestination);
+        RECTL area = {1, 0, 3, 1};
+        POINTL from = {0, 0};
+        ASSERT_TRUE(EngBitBlt(target.so(), source.so(), nullptr, nullptr, nullptr, &area, &from,
+                              nullptr, o.Solid(kPattern), nullptr, c.rop));
+        EXPECT_EQ(target.At8(0, 0), kDestination);
+        EXPECT_EQ(target.At8(1, 0), c.expected);
+        EXPECT_EQ(target.At8(2, 0), c.expected);
+        EXPECT_EQ(target.At8(3, 0), kDestination);
+    }
+}
+
+TEST_F(RenderTest, BitBltStaysInsideTheClipRegionAndTheSurface) {
+    Objects o;
+    struct Case {
+        const char* name;
+        std::vector<RECTL> clip;
+        RECTL area;
+        const char* picture;
+    };
+    const Case kCases[] = {
+        {"no clip, area past the corner", {}, {-2, -2, 3, 2}, "###...\n###...\n......\n"},
+        {"one rectangle", {{1, 1, 4, 3}}, {0, 0, 6, 3}, "......\n.###..\n.###..\n"},
+        {"two rectangles", {{0, 0, 1, 3}, {4, 0, 6, 1}}, {0, 0, 6, 3}, "#...##\n#.....\n#.....\n"},
+        {"area outside the clip", {{0, 0, 2, 2}}, {3, 0, 6, 3}, "......\n......\n......\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Bitmap target(BMF_8BPP, 6, 3, 8);
+        RECTL area = c.area;
+        CLIPOBJ* clip = c.clip.empty() ? nullptr : o.Clip(c.clip);
+        ASSERT_TRUE(EngBitBlt(target.so(), nullptr, nullptr, clip, nullptr, &area, nullptr, nullptr,
+                              o.Solid(7), nullptr, 0xF0F0));
+        EXPECT_EQ(target.Picture8(0), c.picture);
+    }
+}
+
+TEST_F(RenderTest, BitBltMaskChoosesForegroundOrBackgroundOperation) {
+    Objects o;
+    Bitmap mask(BMF_1BPP, 8, 1, 1);
+    mask.Line(0)[0] = 0xA0; // pixels 0 and 2 set
+    Bitmap target(BMF_8BPP, 4, 1, 8);
+    target.Fill8(5);
+    RECTL area = {0, 0, 4, 1};
+    POINTL maskAt = {0, 0};
+    // Foreground: the pattern; background: keep the destination.
+    ASSERT_TRUE(EngBitBlt(target.so(), nullptr, mask.so(), nullptr, nullptr, &area, nullptr,
+                          &maskAt, o.Solid(9), nullptr, 0xAAF0));
+    EXPECT_EQ(std::vector<BYTE>(target.Line(0), target.Line(0) + 4),
+              (std::vector<BYTE>{9, 5, 9, 5}));
+}
+
+TEST_F(RenderTest, BitBltWithinOneBitmapReadsTheSourceBeforeWriting) {
+    Bitmap b(BMF_8BPP, 6, 1, 8);
+    for (BYTE x = 0; x < 6; ++x) {
+        b.At8(x, 0) = x;
+    }
+    RECTL area = {1, 0, 6, 1};
+    POINTL from = {0, 0};
+    ASSERT_TRUE(EngBitBlt(b.so(), b.so(), nullptr, nullptr, nullptr, &area, &from, nullptr, nullptr,
+                          nullptr, 0xCCCC));
+    EXPECT_EQ(std::vector<BYTE>(b.Line(0), b.Line(0) + 6), (std::vector<BYTE>{0, 0, 1, 2, 3, 4}));
+}
+
+TEST_F(RenderTest, StretchBltSamplesNearestAndMirrors) {
+    Bitmap source(BMF_8BPP, 2, 1, 8);
+    source.At8(0, 0) = 1;
+    source.At8(1, 0) = 2;
+    struct Case {
+        const char* name;
+        RECTL dest;
+        std::vector<BYTE> row;
+    };
+    const Case kCases[] = {
+        {"doubled", {0, 0, 4, 1}, {1, 1, 2, 2}},
+        {"tripled", {0, 0, 6, 1}, {1, 1, 1, 2, 2, 2}},
+        {"mirrored", {4, 0, 0, 1}, {2, 2, 1, 1}},
+        {"shrunk to one", {0, 0, 1, 1}, {2}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Bitmap target(BMF_8BPP, static_cast<LONG>(c.row.size()), 1, 8);
+        RECTL dest = c.dest;
+        RECTL from = {0, 0, 2, 1};
+        ASSERT_TRUE(EngStretchBlt(target.so(), source.so(), nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, &dest, &from, nullptr, COLORONCOLOR));
+        EXPECT_EQ(std::vector<BYTE>(target.Line(0), target.Line(0) + c.row.size()), c.row);
+    }
+}
+
+TEST_F(RenderTest, ColourTranslationIntoAPaletteTakesTheNearestEntry) {
+    ULONG entries[] = {0x000000, 0x0000FF, 0x00FF00, 0xFFFFFF}; // black, red, green, white
+    HPALETTE palette = EngCreatePalette(PAL_INDEXED, 4, entries, 0, 0, 0);
+    XLATEOBJ* toPalette = TzGdiCreateRgbXlate(palette);
+    ASSERT_NE(toPalette, nullptr);
+    EXPECT_EQ(XLATEOBJ_iXlate(toPalette, 0x0000F0), 1u);
+    EXPECT_EQ(XLATEOBJ_iXlate(toPalette, 0x10E010), 2u);
+    EXPECT_EQ(XLATEOBJ_iXlate(toPalette, 0xEEEEEE), 3u);
+    EXPECT_EQ(XLATEOBJ_iXlate(toPalette, 0x202020), 0u);
+
+    Bitmap source(BMF_24BPP, 2, 1, 24);
+    source.Line(0)[0] = 0xFF; // red, as R, G, B bytes
+    source.Line(0)[4] = 0xFF; // green
+    Bitmap target(BMF_8BPP, 2, 1, 8);
+    RECTL area = {0, 0, 2, 1};
+    POINTL from = {0, 0};
+    ASSERT_TRUE(EngBitBlt(target.so(), source.so(), nullptr, nullptr, toPalette, &area, &from,
+                          nullptr, nullptr, nullptr, 0xCCCC));
+    EXPECT_EQ(target.At8(0, 0), 1);
+    EXPECT_EQ(target.At8(1, 0), 2);
+
+    ULONG table[] = {7, 8};
+    XLATEOBJ* indexed = TzGdiCreateTableXlate(table, 2);
+    EXPECT_EQ(XLATEOBJ_iXlate(indexed, 1), 8u);
+    EXPECT_EQ(XLATEOBJ_iXlate(indexed, 5), 0u);
+    TzGdiDeleteXlate(indexed);
+    TzGdiDeleteXlate(toPalette);
+    EngDeletePalette(palette);
+}
+
+TEST_F(RenderTest, PaintTilesAPatternFromTheBrushOrigin) {
+    const ULONG pattern[] = {1, 2, 3, 4}; // 2 x 2
+    BRUSHOBJ* brush = TzGdiCreatePatternBrush(pattern, 2, 2);
+    Objects o;
+    Bitmap target(BMF_8BPP, 3, 2, 8);
+    POINTL origin = {1, 0};
+    ASSERT_TRUE(EngPaint(target.so(), o.Clip({{0, 0, 3, 2}}), brush, &origin, R2_COPYPEN));
+    EXPECT_EQ(std::vector<BYTE>(target.Line(0), target.Line(0) + 3), (std::vector<BYTE>{2, 1, 2}));
+    EXPECT_EQ(std::vector<BYTE>(target.Line(1), target.Line(1) + 3), (std::vector<BYTE>{4, 3, 4}));
+    // R2_XORPEN on what is there.
+    ASSERT_TRUE(EngPaint(target.so(), nullptr, o.Solid(6), nullptr, R2_XORPEN));
+    EXPECT_EQ(target.At8(0, 0), 2 ^ 6);
+    TzGdiDeleteBrush(brush);
+}
+
+TEST_F(RenderTest, FillPathCoversPixelCentresByTheFillRule) {
+    Objects o;
+    // Two overlapping squares drawn the same way round: the winding rule fills the overlap,
+    // the alternate rule leaves it empty.
+    PATHOBJ* squares = o.Path({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{2, 2}, {6, 2}, {6, 6}, {2, 6}}});
+    struct Case {
+        FLONG mode;
+        const char* picture;
+    };
+    const Case kCases[] = {
+        {FP_WINDINGMODE, "####..\n####..\n######\n######\n..####\n..####\n"},
+        {FP_ALTERNATEMODE, "####..\n####..\n##..##\n##..##\n..####\n..####\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.mode);
+        Bitmap target(BMF_8BPP, 6, 6, 8);
+        ASSERT_TRUE(
+            EngFillPath(target.so(), squares, nullptr, o.Solid(1), nullptr, R2_COPYPEN, c.mode));
+        EXPECT_EQ(target.Picture8(0), c.picture);
+    }
+    Bitmap clipped(BMF_8BPP, 6, 6, 8);
+    ASSERT_TRUE(EngFillPath(clipped.so(), squares, o.Clip({{3, 0, 6, 3}}), o.Solid(1), nullptr,
+                            R2_COPYPEN, FP_WINDINGMODE));
+    EXPECT_EQ(clipped.Picture8(0), "...#..\n...#..\n...###\n......\n......\n......\n");
+}
+
+TEST_F(RenderTest, StrokePathDrawsCosmeticAndGeometricLines) {
+    Objects o;
+    PATHOBJ* line = EngCreatePath();
+    PATHOBJ_bMoveTo(line, Objects::Fix({1, 2}));
+    POINTFIX to = Objects::Fix({6, 2});
+    PATHOBJ_bPolyLineTo(line, &to, 1);
+    LINEATTRS cosmetic = {};
+    cosmetic.elWidth.l = 1;
+    Bitmap thin(BMF_8BPP, 8, 5, 8);
+    ASSERT_TRUE(EngStrokePath(thin.so(), line, nullptr, nullptr, o.Solid(1), nullptr, &cosmetic,
+                              R2_COPYPEN));
+    EXPECT_EQ(thin.Picture8(0), "........\n........\n.#####..\n........\n........\n");
+
+    LINEATTRS wide = {};
+    wide.fl = LA_GEOMETRIC;
+    wide.elWidth.e = 3.0f;
+    wide.iEndCap = ENDCAP_BUTT;
+    Bitmap thick(BMF_8BPP, 8, 5, 8);
+    ASSERT_TRUE(
+        EngStrokePath(thick.so(), line, nullptr, nullptr, o.Solid(1), nullptr, &wide, R2_COPYPEN));
+    EXPECT_EQ(thick.Picture8(0), "........\n.#####..\n.#####..\n.#####..\n........\n");
+    EngDeletePath(line);
+}
+
+TEST_F(RenderTest, TextDrawsOpaqueAreaGlyphBitsAndExtraRectangles) {
+    Objects o;
+    // A 3 x 2 glyph: "#.#" over ".#.", with its origin one pixel up and left of its position.
+    alignas(GLYPHBITS) BYTE storage[sizeof(GLYPHBITS) + 1] = {};
+    auto* glyph = reinterpret_cast<GLYPHBITS*>(storage);
+    glyph->ptlOrigin = {-1, -1};
+    glyph->sizlBitmap = {3, 2};
+    BYTE* rows = glyph->aj;
+    rows[0] = 0xA0;
+    rows[1] = 0x40;
+    GLYPHDEF def = {};
+    def.pgb = glyph;
+    const GLYPHPOS positions[] = {{0, &def, {2, 2}}, {0, &def, {6, 2}}};
+    RECTL background = {0, 0, 9, 4};
+    STROBJ* text = TzGdiCreateString(positions, 2, &background);
+    ASSERT_NE(text, nullptr);
+    Bitmap target(BMF_8BPP, 9, 5, 8);
+    RECTL opaque = {0, 0, 9, 1};
+    RECTL extra[] = {{1, 4, 8, 5}, {0, 0, 0, 0}};
+    ASSERT_TRUE(EngTextOut(target.so(), text, nullptr, nullptr, extra, &opaque, o.Solid(1),
+                           o.Solid(2), nullptr, R2_COPYPEN | R2_COPYPEN << 8));
+    EXPECT_EQ(target.Picture8(0), "#########\n.#.#.#.#.\n..#...#..\n.........\n.#######.\n");
+    EXPECT_EQ(target.At8(0, 0), 2);
+    EXPECT_EQ(target.At8(1, 1), 1);
+    TzGdiDeleteString(text);
+}
+
+TEST_F(RenderTest, RenderersRefuseWhatTheyCannotDraw) {
+    Objects o;
+    Bitmap target(BMF_8BPP, 4, 4, 8);
+    RECTL area = {0, 0, 4, 4};
+    CLIPOBJ foreignClip = {};
+    foreignClip.iDComplexity = DC_RECT;
+    BRUSHOBJ patternless = {0xFFFFFFFF, nullptr, 0};
+    HSURF device = EngCreateDeviceSurface(nullptr, SIZEL{4, 4}, BMF_8BPP);
+    SURFOBJ* deviceSo = EngLockSurface(device);
+    PATHOBJ* path = o.Path({{{0, 0}, {2, 0}, {2, 2}}});
+    PATHOBJ foreignPath = {};
+    struct Case {
+        const char* name;
+        std::function<BOOL()> call;
+    };
+    const Case kCases[] = {
+        {"clip the engine did not make",
+         [&] {
+             return EngBitBlt(target.so(), nullptr, nullptr, &foreignClip, nullptr, &area, nullptr,
+                              nullptr, o.Solid(1), nullptr, 0xF0F0);
+         }},
+        {"pattern operation without a brush",
+         [&] {
+             return EngBitBlt(target.so(), nullptr, nullptr, nullptr, nullptr, &area, nullptr,
+                              nullptr, nullptr, nullptr, 0xF0F0);
+         }},
+        {"patterned brush the engine did not make",
+         [&] { return EngPaint(target.so(), nullptr, &patternless, nullptr, R2_COPYPEN); }},
+        {"source operation without a source",
+         [&] {
+             return EngBitBlt(target.so(), nullptr, nullptr, nullptr, nullptr, &area, nullptr,
+                              nullptr, nullptr, nullptr, 0xCCCC);
+         }},
+        {"device surface",
+         [&] { return EngPaint(deviceSo, nullptr, o.Solid(1), nullptr, R2_COPYPEN); }},
+        {"mix out of range",
+         [&] { return EngPaint(target.so(), nullptr, o.Solid(1), nullptr, 0); }},
+        {"path the engine did not make",
+         [&] {
+             return EngFillPath(target.so(), &foreignPath, nullptr, o.Solid(1), nullptr, R2_COPYPEN,
+                                FP_WINDINGMODE);
+         }},
+        {"stroke without line attributes",
+         [&] {
+             return EngStrokePath(target.so(), path, nullptr, nullptr, o.Solid(1), nullptr, nullptr,
+                                  R2_COPYPEN);
+         }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.call());
+    }
+    EXPECT_EQ(target.Picture8(0), "....\n....\n....\n....\n");
+    EngUnlockSurface(deviceSo);
+    EngDeleteSurface(device);
+}
+
+TEST_F(RenderTest, PathAndClipEnumerateAsDriversReadThem) {
+    PATHOBJ* path = EngCreatePath();
+    PATHOBJ_bMoveTo(path, POINTFIX{0, 0});
+    POINTFIX lines[] = {{16, 0}, {16, 16}};
+    POINTFIX curve[] = {{20, 20}, {24, 24}, {32, 32}};
+    PATHOBJ_bPolyLineTo(path, lines, 2);
+    PATHOBJ_bPolyBezierTo(path, curve, 3);
+    PATHOBJ_bCloseFigure(path);
+    PATHOBJ_bMoveTo(path, POINTFIX{64, 64});
+    PATHOBJ_bPolyLineTo(path, lines, 1);
+    EXPECT_FALSE(PATHOBJ_bPolyBezierTo(path, curve, 2));
+    EXPECT_EQ(path->cCurves, 4u);
+    EXPECT_NE(path->fl & PO_BEZIERS, 0u);
+
+    struct Record {
+        FLONG flags;
+        ULONG count;
+        bool more;
+    };
+    const Record kRecords[] = {
+        {PD_BEGINSUBPATH | PD_RESETSTYLE, 3, true},
+        {PD_ENDSUBPATH | PD_CLOSEFIGURE | PD_BEZIERS, 3, true},
+        {PD_BEGINSUBPATH | PD_RESETSTYLE | PD_ENDSUBPATH, 2, false},
+    };
+    PATHOBJ_vEnumStart(path);
+    for (const Record& r : kRecords) {
+        PATHDATA data = {};
+        EXPECT_EQ(PATHOBJ_bEnum(path, &data) != FALSE, r.more);
+        EXPECT_EQ(data.flags, r.flags);
+        EXPECT_EQ(data.count, r.count);
+    }
+    RECTFX bounds = {};
+    PATHOBJ_vGetBounds(path, &bounds);
+    EXPECT_EQ(bounds.xRight, 64);
+    EXPECT_EQ(bounds.yBottom, 64);
+    EngDeletePath(path);
+
+    const RECTL rects[] = {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}};
+    CLIPOBJ* clip = TzGdiCreateClip(rects, 3);
+    EXPECT_EQ(clip->iDComplexity, DC_COMPLEX);
+    EXPECT_EQ(clip->rclBounds.right, 5);
+    EXPECT_EQ(CLIPOBJ_cEnumStart(clip, TRUE, CT_RECTANGLES, CD_ANY, 0), 3u);
+    struct {
+        ULONG c;
+        RECTL arcl[2];
+    } chunk = {};
+    EXPECT_TRUE(CLIPOBJ_bEnum(clip, sizeof chunk, reinterpret_cast<ULONG*>(&chunk)));
+    EXPECT_EQ(chunk.c, 2u);
+    EXPECT_EQ(chunk.arcl[1].left, 2);
+    EXPECT_FALSE(CLIPOBJ_bEnum(clip, sizeof chunk, reinterpret_cast<ULONG*>(&chunk)));
+    EXPECT_EQ(chunk.c, 1u);
+    EXPECT_EQ(chunk.arcl[0].left, 4);
+    EngDeleteClip(clip);
+}
+
+} // namespace
