@@ -29,9 +29,6 @@ using EndDocFn = BOOL(APIENTRY*)(SURFOBJ*, FLONG);
 using PageFn = BOOL(APIENTRY*)(SURFOBJ*);
 using BandFn = BOOL(APIENTRY*)(SURFOBJ*, POINTL*);
 
-// More bands than any page of the budget can have: a driver that never ends the page.
-constexpr int kMaxBands = 1 << 20;
-
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what + " (last error " + std::to_string(GetLastError()) + ")");
 }
@@ -168,26 +165,35 @@ BOOL PrinterDc::StartPage() {
     return driver_.Entry<PageFn>(INDEX_DrvStartPage)(surface_);
 }
 
-// Nothing is drawn yet: each band goes back to the driver as it was given.
-void PrinterDc::RunBands() {
-    POINTL band = {};
-    if (!driver_.Entry<BandFn>(INDEX_DrvStartBanding)(surface_, &band)) {
-        Fail("DrvStartBanding failed");
-    }
-    const auto next = driver_.Entry<BandFn>(INDEX_DrvNextBand);
-    for (int bands = 0; band.x != -1 || band.y != -1; ++bands) {
-        if (bands == kMaxBands) {
-            throw std::runtime_error("the render module does not end the page's bands");
-        }
-        if (!next(surface_, &band)) {
-            Fail("DrvNextBand failed");
-        }
-    }
+void PrinterDc::SendPage() {
+    SendPage(Scene{}, {});
 }
 
-void PrinterDc::SendPage() {
+// On a banded surface the scene is drawn into every band the driver asks for; otherwise once,
+// straight through the driver's hooked calls.
+void PrinterDc::SendPage(const Scene& scene, const BandProgress& progress) {
+    const DrawingEntries drawing = {
+        driver_.Entry<decltype(DrawingEntries::bitBlt)>(INDEX_DrvBitBlt),
+        driver_.Entry<decltype(DrawingEntries::stretchBlt)>(INDEX_DrvStretchBlt),
+        driver_.Entry<decltype(DrawingEntries::textOut)>(INDEX_DrvTextOut),
+        driver_.Entry<decltype(DrawingEntries::strokePath)>(INDEX_DrvStrokePath),
+        driver_.Entry<decltype(DrawingEntries::fillPath)>(INDEX_DrvFillPath)};
     if (banded_) {
-        RunBands();
+        const BandingEntries banding = {driver_.Entry<BandFn>(INDEX_DrvStartBanding),
+                                        driver_.Entry<BandFn>(INDEX_DrvNextBand)};
+        const SIZEL page = {static_cast<LONG>(gdiInfo_.ulHorzRes),
+                            static_cast<LONG>(gdiInfo_.ulVertRes)};
+        const BandReport report =
+            PlayBandedPage(surface_, scene, drawing, banding, devInfo_.hpalDefault, page, progress);
+        if (!report.complete) {
+            Fail(report.error);
+        }
+    } else if (!scene.Items().empty()) {
+        ScenePlayer player(surface_, scene, drawing, devInfo_.hpalDefault);
+        std::string error;
+        if (!player.Draw(POINTL{0, 0}, &error)) {
+            Fail(error);
+        }
     }
     driver_.Entry<PageFn>(INDEX_DrvSendPage)(surface_);
     EndPagePrinter(printer_);
@@ -235,13 +241,22 @@ void PrinterDc::Reset(const DEVMODEW* devmode) {
 }
 
 int PrintEmptyPages(PrinterDc& dc, const WCHAR* documentName, int pages) {
+    return PrintPages(dc, documentName, pages, Scene{}, {});
+}
+
+int PrintPages(PrinterDc& dc, const WCHAR* documentName, int pages, const Scene& scene,
+               const PageProgress& progress) {
     dc.StartDoc(documentName);
     int accepted = 0;
     for (int page = 0; page < pages; ++page) {
         if (dc.StartPage()) {
             ++accepted;
         }
-        dc.SendPage();
+        dc.SendPage(scene, [&](int done, int total) {
+            if (progress) {
+                progress(page + 1, done, total);
+            }
+        });
     }
     dc.EndDoc();
     return accepted;

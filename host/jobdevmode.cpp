@@ -66,8 +66,13 @@ void Apply(const JobOptions& options, DriverDevmode* job) {
     if (options.copies != 0) {
         dm.dmCopies = options.copies;
     }
-    if (options.monochrome) {
+    if (options.monochrome || options.grayscale) {
         dm.dmColor = DMCOLOR_MONOCHROME;
+        job->ColorSetting = (job->ColorSetting & ~kTzGrayMask) |
+                            (options.monochrome ? kTzMonochrome : kTzGrayscale);
+    }
+    if (options.dither != 0) {
+        job->ColorSetting = (job->ColorSetting & ~kTzDitherMask) | options.dither;
     }
     if (options.hostRasterises) {
         job->PrintMode = (job->PrintMode & ~kTzProcessMask) | kTzProcessHost;
@@ -102,6 +107,35 @@ void CheckTaken(const JobOptions& options, const DriverDevmode& job) {
     }
 }
 
+// The quality mode the options name, from the data module's list.
+bool FindQuality(const JobOptions& options, QltModeRec* record) {
+    if (options.qualityName.empty()) {
+        return tzaccess::QltModeSearch(options.quality, record) != 0;
+    }
+    const INT rows = tzaccess::QltModeQuery();
+    for (INT row = 0; row < rows; ++row) {
+        if (tzaccess::QltModeEnum(row, record) &&
+            std::basic_string<WCHAR>(record->name) == options.qualityName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ApplyQuality(const JobOptions& options, DriverDevmode* job) {
+    if (options.quality < 0 && options.qualityName.empty()) {
+        return;
+    }
+    QltModeRec record = {};
+    if (!FindQuality(options, &record)) {
+        throw std::runtime_error(
+            options.qualityName.empty()
+                ? "no quality mode with the index " + std::to_string(options.quality)
+                : "no quality mode named '" + Narrow(options.qualityName) + "'");
+    }
+    job->QltMode = record;
+}
+
 } // namespace
 
 std::unique_ptr<DriverDevmode> BuildJobDevmode(HANDLE printer, HMODULE stringModule,
@@ -114,6 +148,7 @@ std::unique_ptr<DriverDevmode> BuildJobDevmode(HANDLE printer, HMODULE stringMod
     auto defaults = std::make_unique<DriverDevmode>();
     Build(printer, nullptr, &info, defaults.get());
     Apply(options, defaults.get());
+    ApplyQuality(options, defaults.get());
     auto job = std::make_unique<DriverDevmode>();
     Build(printer, &defaults->dm, &info, job.get());
     CheckTaken(options, *job);

@@ -29,6 +29,7 @@ struct RasterSurface {
     LONG workSize;
     tzengine::HalftoneContext engine;
     ULONG bandStamp; // iUniq of the band bitmap at the last band
+    BOOL drawing;    // a drawing call is on its way to the engine's renderer
 };
 
 // Band bitmaps hook every drawing call but the copies, which GDI does itself.

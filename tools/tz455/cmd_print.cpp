@@ -1,17 +1,21 @@
 // tz455 print: prints a document through the render module, as GDI drives it for an
 // application, on a printer of the native spooler whose driver is the built modules, and
-// writes the plotter job to a file.
+// writes the plotter job to a file: empty pages, or pages of an image or the test chart that
+// the host rasterises.
 #include <windows.h>
 #include <winspool.h>
 
 #include "commands.h"
 #include "modules.h"
+#include "pngimage.h"
+#include "tzhost/chart.h"
 #include "tzhost/host.h"
 #include "tzhost/jobdevmode.h"
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,13 +32,18 @@ namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "usage: tz455 print --pages N -o JOB [options]\n"
+    "       tz455 print --raster IMAGE.png | --chart -o JOB [options]\n"
     "\n"
-    "Prints a document of N empty pages to the plotter job file JOB: the render module\n"
-    "(TZ455GFX) is driven as GDI drives it, for a printer of the native spooler whose driver\n"
-    "is the built modules. Without options the job has the printer's defaults.\n"
+    "Prints a document of N empty pages, or of pages showing a PNG image or the built-in\n"
+    "colour test chart that the host rasterises, to the plotter job file JOB: the render\n"
+    "module (TZ455GFX) is driven as GDI drives it, for a printer of the native spooler whose\n"
+    "driver is the built modules. Without options the job has the printer's defaults.\n"
+    "The image is scaled to fit the printable area of the paper, keeping its proportions.\n"
     "\n"
     "options:\n"
-    "  --pages N              pages of the document, 1 to 10000\n"
+    "  --pages N              pages of the document, 1 to 10000 (default 1 with an image)\n"
+    "  --raster IMAGE.png     every page shows the image; the host rasterises\n"
+    "  --chart                every page shows the colour test chart; the host rasterises\n"
     "  -o, --output JOB       the job file to write (replaced when the job is complete)\n"
     "  --printer NAME         the printer's name, in the job's title (default \"TZ-455Pro\")\n"
     "  --doc-name NAME        the document's name (default: none, as from an application\n"
@@ -46,12 +55,33 @@ constexpr char kUsage[] =
     "  --auto-connect[=GAP]   join the pages on the roll; GAP is their overlap in millimetres\n"
     "                         (0.1 mm steps; default: the printer's)\n"
     "  --copies N             copies\n"
-    "  --mono                 monochrome\n"
-    "  --raster               the host rasterises the pages (default: the plotter does)\n"
+    "  --mono                 monochrome: black only, thresholded\n"
+    "  --gray                 grayscale: shades of black\n"
+    "  --dither KIND          pattern, random, photo or lines (error diffusion for photos or\n"
+    "                         for lines)\n"
+    "  --quality INDEX-OR-NAME  the quality mode by its resolution index (4) or its name\n"
+    "                         (\"720dpi\"); tz455 tables lists them\n"
     "  --render-module PATH   the render module (default: the build's, beside this tool)\n"
     "  --data-module PATH     the data module (default: the build's, beside this tool)\n"
     "\n"
+    "Progress goes to standard error (bands done of the page's bands) for pages of many\n"
+    "bands; at the end a summary of pages, bytes and time.\n"
+    "\n"
     "Exit status: 0 when the job was written, 1 when printing failed, 2 for bad arguments.\n";
+
+// Pages of fewer bands print without progress.
+constexpr int kProgressBands = 4;
+// The test chart's patches in page pixels before it is scaled to the page.
+constexpr LONG kChartPatch = 64;
+
+struct DitherName {
+    const char* name;
+    DWORD value;
+};
+constexpr DitherName kDithers[] = {{"pattern", kTzPatternDither},
+                                   {"random", kTzRandomDither},
+                                   {"photo", kTzDiffusionPhoto},
+                                   {"lines", kTzDiffusionLines}};
 
 constexpr int kMaxPages = 10000;
 
@@ -66,6 +96,8 @@ struct PrintArgs {
     std::optional<std::string> documentName;
     std::string renderModule;
     std::string dataModule;
+    std::string image; // a PNG file, or empty
+    bool chart = false;
     tzhost::JobOptions job;
 };
 
@@ -172,7 +204,33 @@ PrintArgs Parse(int argc, char** argv) {
             args.job.copies = static_cast<SHORT>(Number(arg, value(), 1, 32767));
         } else if (arg == "--mono") {
             args.job.monochrome = true;
+        } else if (arg == "--gray") {
+            args.job.grayscale = true;
+        } else if (arg == "--dither") {
+            const std::string kind = value();
+            for (const DitherName& d : kDithers) {
+                args.job.dither = kind == d.name ? d.value : args.job.dither;
+            }
+            if (args.job.dither == 0) {
+                throw UsageError("--dither is pattern, random, photo or lines, not '" + kind + "'");
+            }
+        } else if (arg == "--quality") {
+            const std::string quality = value();
+            if (IsDigits(quality)) {
+                args.job.quality = static_cast<LONG>(Number(arg, quality, 0, 12));
+            } else if (quality.empty()) {
+                throw UsageError("--quality wants a resolution index or a name");
+            } else {
+                args.job.qualityName = Wide(quality);
+            }
         } else if (arg == "--raster") {
+            args.image = value();
+            if (args.image.empty()) {
+                throw UsageError("--raster wants a PNG file");
+            }
+            args.job.hostRasterises = true;
+        } else if (arg == "--chart") {
+            args.chart = true;
             args.job.hostRasterises = true;
         } else if (arg == "--render-module") {
             args.renderModule = value();
@@ -182,9 +240,17 @@ PrintArgs Parse(int argc, char** argv) {
             throw UsageError("unknown option '" + arg + "'");
         }
     }
-    if (args.pages == 0) {
+    if (args.chart && !args.image.empty()) {
+        throw UsageError("--raster and --chart cannot both be given");
+    }
+    if (args.job.monochrome && args.job.grayscale) {
+        throw UsageError("--mono and --gray cannot both be given");
+    }
+    const bool drawn = args.chart || !args.image.empty();
+    if (args.pages == 0 && !drawn) {
         throw UsageError("--pages is missing");
     }
+    args.pages = args.pages == 0 ? 1 : args.pages;
     if (args.output.empty()) {
         throw UsageError("-o JOB is missing");
     }
@@ -223,7 +289,17 @@ std::string Describe(const DriverDevmode& job) {
     const bool host = (job.PrintMode & kTzProcessMask) == kTzProcessHost;
     const bool roll = (job.dm.dmDefaultSource & 0x10) == 0;
     std::string text = host ? "host-rasterised" : "vector";
-    text += job.dm.dmColor == DMCOLOR_COLOR ? ", colour" : ", monochrome";
+    text += job.dm.dmColor == DMCOLOR_COLOR                    ? ", colour"
+            : (job.ColorSetting & kTzGrayMask) == kTzGrayscale ? ", grayscale"
+                                                               : ", monochrome";
+    if (host) {
+        for (const DitherName& d : kDithers) {
+            text += (job.ColorSetting & kTzDitherMask) == d.value
+                        ? std::string(", ") + d.name + " dither"
+                        : "";
+        }
+        text += ", " + Narrow(job.QltMode.name);
+    }
     text += ", " + Narrow(job.dm.dmFormName);
     text += job.dm.dmOrientation == DMORIENT_LANDSCAPE ? ", landscape" : ", portrait";
     text += roll ? ", roll" : ", sheet";
@@ -256,8 +332,21 @@ uint64_t PrintJob(const PrintArgs& args, const std::string& partial, std::string
     tzhost::PrinterDc dc(driver, printer.Handle(), &job->dm, printer.Name());
     const tzhost::WString document =
         args.documentName ? Wide(*args.documentName) : tzhost::WString();
-    const int accepted =
-        tzhost::PrintEmptyPages(dc, args.documentName ? document.c_str() : nullptr, args.pages);
+    const SIZEL page = {static_cast<LONG>(dc.GdiInfo().ulHorzRes),
+                        static_cast<LONG>(dc.GdiInfo().ulVertRes)};
+    tzhost::Scene scene;
+    if (args.chart) {
+        scene = tzhost::ImagePage(tzhost::TestChart(kChartPatch), page);
+    } else if (!args.image.empty()) {
+        scene = tzhost::ImagePage(ReadPng(args.image), page);
+    }
+    const int accepted = tzhost::PrintPages(
+        dc, args.documentName ? document.c_str() : nullptr, args.pages, scene,
+        [](int pageNumber, int done, int total) {
+            if (total >= kProgressBands) {
+                std::fprintf(stderr, "page %d: band %d of %d\n", pageNumber, done, total);
+            }
+        });
 
     const std::vector<tzspool::Job> jobs = tzspool::Jobs(printer.Name());
     if (jobs.empty() || jobs.back().cancelled || accepted != args.pages) {
@@ -284,6 +373,7 @@ int Print(int argc, char** argv) {
     const std::string partial = args.output + ".partial";
     std::string description;
     uint64_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
     try {
         bytes = PrintJob(args, partial, &description);
         fs::rename(partial, args.output);
@@ -292,8 +382,10 @@ int Print(int argc, char** argv) {
         fs::remove(partial, ignored);
         throw;
     }
-    std::printf("wrote %s: %d page%s, %llu bytes (%s)\n", args.output.c_str(), args.pages,
-                args.pages == 1 ? "" : "s", static_cast<unsigned long long>(bytes),
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("wrote %s: %d page%s, %llu bytes in %.1f s (%s)\n", args.output.c_str(), args.pages,
+                args.pages == 1 ? "" : "s", static_cast<unsigned long long>(bytes), seconds,
                 description.c_str());
     return 0;
 }

@@ -33,8 +33,8 @@ int Help(int, char**) {
     return 0;
 }
 
-}  // namespace
-}  // namespace tz455
+} // namespace
+} // namespace tz455
 
 int main(int argc, char** argv) {
     using namespace tz455;

@@ -6,6 +6,9 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "tzhost/bandloop.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,8 @@ public:
     BOOL StartPage();
     // On a banded surface (the host rasterises) the page's bands first, then the page.
     void SendPage();
+    // The page drawn from the scene, then sent; throws when a drawing call or a band fails.
+    void SendPage(const Scene& scene, const BandProgress& progress);
     void EndDoc();
     // The job is cancelled: the engine reports the abort, the driver ends the document.
     void AbortDoc();
@@ -68,7 +73,6 @@ public:
 private:
     DHPDEV Enable(const DEVMODEW* devmode, GDIINFO* gdi, DEVINFO* dev);
     SURFOBJ* EnableSurface(DHPDEV instance);
-    void RunBands();
     void Disable(DHPDEV instance);
 
     const RenderDriver& driver_;
@@ -86,5 +90,12 @@ private:
 // A document of empty pages: StartDoc, StartPage and SendPage per page, EndDoc. Returns the
 // pages the driver accepted.
 int PrintEmptyPages(PrinterDc& dc, const WCHAR* documentName, int pages);
+
+// Hears, for page `page` (from 1), bands done of the bands of one pass over it.
+using PageProgress = std::function<void(int page, int done, int total)>;
+
+// A document of pages that each show the scene. Returns the pages the driver accepted.
+int PrintPages(PrinterDc& dc, const WCHAR* documentName, int pages, const Scene& scene,
+               const PageProgress& progress);
 
 } // namespace tzhost

@@ -1,0 +1,81 @@
+// GDI's side of drawing a page: the scene replayed through the driver's hooked drawing calls
+// (or the engine's renderers for calls the surface does not hook) and, on a banded surface,
+// the banding protocol that replays it into every band.
+#pragma once
+
+#include <windows.h>
+#include <winddi.h>
+
+#include "tzhost/scene.h"
+
+#include <functional>
+#include <string>
+
+namespace tzhost {
+
+// The driver's drawing entries; GDI calls one only when the surface hooks it.
+struct DrawingEntries {
+    BOOL(APIENTRY* bitBlt)
+    (SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*,
+     POINTL*, ROP4) = nullptr;
+    BOOL(APIENTRY* stretchBlt)
+    (SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
+     POINTL*, ULONG) = nullptr;
+    BOOL(APIENTRY* textOut)
+    (SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*,
+     MIX) = nullptr;
+    BOOL(APIENTRY* strokePath)
+    (SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX) = nullptr;
+    BOOL(APIENTRY* fillPath)
+    (SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) = nullptr;
+};
+
+struct BandingEntries {
+    BOOL(APIENTRY* startBanding)(SURFOBJ*, POINTL*) = nullptr;
+    BOOL(APIENTRY* nextBand)(SURFOBJ*, POINTL*) = nullptr;
+};
+
+// Plays a scene onto one surface: the page's drawing objects (images as engine bitmaps, the
+// colour translation into the surface's palette) made once, then drawn with the surface's top
+// left corner at any page position.
+class ScenePlayer {
+public:
+    ScenePlayer(SURFOBJ* surface, const Scene& scene, const DrawingEntries& entries,
+                HPALETTE palette);
+    ~ScenePlayer();
+    ScenePlayer(const ScenePlayer&) = delete;
+    ScenePlayer& operator=(const ScenePlayer&) = delete;
+
+    // Every item drawn with page pixel `origin` at the surface's top left corner; false at the
+    // first call that failed, with what failed in *error.
+    bool Draw(POINTL origin, std::string* error);
+
+private:
+    struct State;
+    bool DrawItem(const scene::Item& item, State& state, std::string* error);
+
+    SURFOBJ* surface_;
+    const Scene& scene_;
+    DrawingEntries entries_;
+    FLONG hooks_ = 0;
+    XLATEOBJ* toDevice_ = nullptr;
+    std::vector<HSURF> images_;
+};
+
+// Hears bands done of the bands one pass over the page takes.
+using BandProgress = std::function<void(int done, int total)>;
+
+struct BandReport {
+    int bands = 0;         // bands drawn and handed back
+    bool complete = false; // the driver ended the page with (-1, -1)
+    std::string error;     // what failed otherwise
+};
+
+// GDI's banding protocol for one page of `pageSize` pixels: DrvStartBanding, then for every
+// band the scene drawn at the band's origin and DrvNextBand, until the driver answers
+// (-1, -1). Copies of the page repeat the passes.
+BandReport PlayBandedPage(SURFOBJ* surface, const Scene& scene, const DrawingEntries& drawing,
+                          const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
+                          const BandProgress& progress);
+
+} // namespace tzhost

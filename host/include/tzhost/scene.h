@@ -1,0 +1,114 @@
+// A page's drawing as a list of GDI calls: what the band loop replays into every band, for
+// the tests and for the tool. Coordinates are page pixels (the device's GDI resolution);
+// colours are red, green, blue.
+#pragma once
+
+#include <windows.h>
+#include <winddi.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tzhost {
+
+struct Rgb {
+    BYTE red;
+    BYTE green;
+    BYTE blue;
+};
+
+// An image of red, green, blue bytes per pixel, row by row from the top.
+struct Image {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<BYTE> rgb;
+};
+
+namespace scene {
+
+struct Move {
+    POINT to;
+};
+// A line from the current point; width 0 is a cosmetic line of one pixel.
+struct Line {
+    POINT to;
+    Rgb colour;
+    LONG width;
+};
+struct Polygon {
+    std::vector<POINT> points;
+    Rgb colour;
+    FLONG fillMode; // FP_ALTERNATEMODE or FP_WINDINGMODE
+};
+struct FillRect {
+    RECTL rect;
+    Rgb colour;
+};
+// An image at its own size with its top left corner at `at`.
+struct Blit {
+    size_t image;
+    POINT at;
+};
+// An image scaled into `to`; a rectangle running backwards mirrors it.
+struct Stretch {
+    size_t image;
+    RECTL to;
+};
+// Later drawing stays inside the rectangle, or anywhere on the page when `on` is false.
+struct Clip {
+    bool on;
+    RECTL rect;
+};
+// The ternary operation of later fills and transfers, and the mix of later lines and paths.
+struct Rop {
+    BYTE rop3;
+    MIX mix;
+};
+// A line of text: its baseline starts at `at`; height is the em height in pixels.
+struct Text {
+    POINT at;
+    std::string utf8;
+    LONG height;
+    Rgb colour;
+};
+
+using Item = std::variant<Move, Line, Polygon, FillRect, Blit, Stretch, Clip, Rop, Text>;
+
+} // namespace scene
+
+class Scene {
+public:
+    void MoveTo(LONG x, LONG y) { items_.push_back(scene::Move{{x, y}}); }
+    void LineTo(LONG x, LONG y, Rgb colour, LONG width = 0) {
+        items_.push_back(scene::Line{{x, y}, colour, width});
+    }
+    void Polygon(std::vector<POINT> points, Rgb colour, FLONG fillMode = FP_ALTERNATEMODE) {
+        items_.push_back(scene::Polygon{std::move(points), colour, fillMode});
+    }
+    void FillRect(const RECTL& rect, Rgb colour) {
+        items_.push_back(scene::FillRect{rect, colour});
+    }
+    // The image is kept with the scene; returns its number for Blit and Stretch.
+    size_t AddImage(Image image) {
+        images_.push_back(std::move(image));
+        return images_.size() - 1;
+    }
+    void Blit(size_t image, POINT at) { items_.push_back(scene::Blit{image, at}); }
+    void Stretch(size_t image, const RECTL& to) { items_.push_back(scene::Stretch{image, to}); }
+    void ClipTo(const RECTL& rect) { items_.push_back(scene::Clip{true, rect}); }
+    void NoClip() { items_.push_back(scene::Clip{false, {}}); }
+    void SetRop(BYTE rop3, MIX mix) { items_.push_back(scene::Rop{rop3, mix}); }
+    void Text(POINT at, std::string utf8, LONG height, Rgb colour) {
+        items_.push_back(scene::Text{at, std::move(utf8), height, colour});
+    }
+
+    const std::vector<scene::Item>& Items() const { return items_; }
+    const std::vector<Image>& Images() const { return images_; }
+
+private:
+    std::vector<scene::Item> items_;
+    std::vector<Image> images_;
+};
+
+} // namespace tzhost
