@@ -100,6 +100,9 @@ ScenePlayer::~ScenePlayer() {
 }
 
 bool ScenePlayer::Draw(POINTL origin, std::string* error) {
+    if (scene_.Items().empty()) {
+        return true;
+    }
     if (surface_ == nullptr || toDevice_ == nullptr) {
         *error = surface_ == nullptr ? "no surface to draw on"
                                      : "the surface's palette is not known to the engine";

@@ -31,6 +31,53 @@ bool FillsSolid(const Painter& p) {
            p.pattern.brush == nullptr;
 }
 
+// A plain copy of the source: the common case of an image placed on a band.
+bool CopiesSource(const Painter& p) {
+    return p.mask.kind == Mask::Kind::All && p.foreground == kRopSource && p.source != nullptr &&
+           p.source->frozen.empty();
+}
+
+ULONG ReadFast(const BYTE* line, int bits, const SURFOBJ& so, LONG x, LONG y) {
+    if (bits == 24) {
+        const BYTE* p = line + 3 * static_cast<ptrdiff_t>(x);
+        return ULONG{p[0]} | ULONG{p[1]} << 8 | ULONG{p[2]} << 16;
+    }
+    return bits == 8 ? line[x] : ReadPixel(so, x, y);
+}
+
+void WriteFast(BYTE* line, int bits, SURFOBJ& so, LONG x, LONG y, ULONG value) {
+    if (bits == 24) {
+        BYTE* p = line + 3 * static_cast<ptrdiff_t>(x);
+        p[0] = static_cast<BYTE>(value);
+        p[1] = static_cast<BYTE>(value >> 8);
+        p[2] = static_cast<BYTE>(value >> 16);
+    } else if (bits == 8) {
+        line[x] = static_cast<BYTE>(value);
+    } else {
+        WritePixel(so, x, y, value);
+    }
+}
+
+void CopySpan(SURFOBJ& so, const Source& s, LONG y, LONG x0, LONG x1, ULONG valueMask) {
+    const LONG sy = s.rows[static_cast<size_t>(y - s.top)];
+    if (sy < 0) {
+        return;
+    }
+    const SURFOBJ& from = *s.so;
+    const int fromBits = BitsPerPixel(from.iBitmapFormat);
+    const int toBits = BitsPerPixel(so.iBitmapFormat);
+    const BYTE* source =
+        static_cast<const BYTE*>(from.pvScan0) + static_cast<ptrdiff_t>(sy) * from.lDelta;
+    BYTE* line = static_cast<BYTE*>(so.pvScan0) + static_cast<ptrdiff_t>(y) * so.lDelta;
+    for (LONG x = x0; x < x1; ++x) {
+        const LONG sx = s.columns[static_cast<size_t>(x - s.left)];
+        if (sx >= 0) {
+            const ULONG value = Translate(s.xlate, ReadFast(source, fromBits, from, sx, sy));
+            WriteFast(line, toBits, so, x, y, value & valueMask);
+        }
+    }
+}
+
 } // namespace
 
 ULONG Pattern::At(LONG x, LONG y) const {
@@ -140,6 +187,10 @@ void Paint(SURFOBJ& so, const Painter& p, const std::vector<RECTL>& rects) {
         for (LONG y = r.top; y < r.bottom; ++y) {
             if (FillsSolid(p)) {
                 FillSpan(so, r.left, r.right, y, p.pattern.solid & valueMask);
+                continue;
+            }
+            if (CopiesSource(p)) {
+                CopySpan(so, *p.source, y, r.left, r.right, valueMask);
                 continue;
             }
             for (LONG x = r.left; x < r.right; ++x) {

@@ -1,4 +1,4 @@
-#include "dev_fixture.h"
+#include "raster_fixture.h"
 
 #include "bandgeometry.h"
 #include "enginefixture.h"
@@ -13,6 +13,7 @@ namespace {
 
 using namespace tzrender;
 using tzrendertest::DevFixture;
+using tzrendertest::RasterSetup;
 using tzrendertest::VectorSetup;
 
 constexpr DWORD kRollAcross = 1, kRollAlong = 2, kSheetAcross = 0xFF000001,
@@ -75,67 +76,8 @@ TEST(BandGeometry, BandsOfEveryPageKind) {
     EXPECT_FALSE(FirstBand({3, 500, 1000, {200, 300}, false, 0}, band, step));
 }
 
-// Host-rasterised colour on a roll at 254 dots per inch on both sides, so that one GDI pixel
-// is one plotter dot and the setup's tenths of a millimetre are pixels.
-RenderSetup RasterSetup(LONG width, LONG height, DWORD pageKind) {
-    RenderSetup setup = VectorSetup();
-    setup.outputMethod = 0x81;
-    setup.colourMode = 0x001;
-    setup.pageKind = pageKind;
-    setup.printableX = width;
-    setup.printableY = height;
-    setup.gdiResolution = 254;
-    setup.deviceResolution = 254;
-    setup.resolutionIndex = 0;
-    setup.psLength = 0;
-    setup.psWidth = 0;
-    return setup;
-}
-
-void PutBigEndian(std::vector<uint8_t>& b, size_t at, int value) {
-    b[at] = static_cast<uint8_t>(value >> 8);
-    b[at + 1] = static_cast<uint8_t>(value);
-}
-
-const tzengine::TransferTables& Linear() {
-    static const tzengine::TransferTables tables = enginetest::LinearTables(false);
-    return tables;
-}
-int LinearTables(const uint8_t*, tzengine::TransferTables* tables) {
-    *tables = Linear();
-    return 0;
-}
-
-class BandingTest : public DevFixture {
+class BandingTest : public tzrendertest::RasterFixture {
 protected:
-    void TearDown() override {
-        TzControlResetAllocationFailures();
-        DevFixture::TearDown();
-        EXPECT_EQ(TzGdiLiveObjects(), 0u);
-    }
-
-    // An open job with a raster surface whose engine orders dots with linear ink tables.
-    DevData* CreateRaster(const RenderSetup& setup) {
-        recipe_.assign(2216, 0);
-        recipe_[257] = 7;
-        PutBigEndian(recipe_, 266, 2);
-        PutBigEndian(recipe_, 268, 1); // ordered dots
-        PutBigEndian(recipe_, 282, setup.deviceResolution);
-        PutBigEndian(recipe_, 284, setup.deviceResolution);
-        PutBigEndian(recipe_, 286, 3);
-        DevData* dev = Create(setup);
-        dev->recipe = recipe_.data();
-        surface_ = DrvEnableSurface(reinterpret_cast<DHPDEV>(dev));
-        EXPECT_NE(surface_, nullptr);
-        if (surface_ == nullptr) {
-            return dev;
-        }
-        dev->raster.engine.BuildTables = LinearTables;
-        page_ = EngLockSurface(surface_);
-        DrvStartDoc(page_, nullptr, 1);
-        return dev;
-    }
-
     // GDI's side of one page: every band the driver asks for is drawn from `pixel` (red,
     // green, blue of page pixel x, y), until the driver says the page is done.
     std::vector<RECTL> PrintPage(DevData* dev, std::vector<uint8_t> (*pixel)(LONG x, LONG y)) {
@@ -164,21 +106,6 @@ protected:
         DrvSendPage(page_);
         return bands;
     }
-
-    // Ends this job's instances and spooler document; the next Create starts a new job.
-    void NextJob() {
-        Destroy();
-        EndDocPrinter(printer_);
-        ClosePrinter(printer_);
-        printer_ = nullptr;
-        tzspool::ClearJobs(name_);
-        TzGdiDeleteDevice(device_);
-        device_ = nullptr;
-    }
-
-    std::vector<uint8_t> recipe_;
-    HSURF surface_ = nullptr;
-    SURFOBJ* page_ = nullptr;
 };
 
 size_t Count(const std::string& text, const std::string& what) {

@@ -22,7 +22,6 @@
 
 namespace tzrendertest {
 
-
 // A4 on roll, upright, 3 mm margins, 360 dpi, 4 plotter units per 0.1 mm, colour, the
 // plotter rasterising: the job as the interface module writes it by default.
 inline tzrender::RenderSetup VectorSetup() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace {
@@ -37,6 +38,11 @@ ToolRun Tool(const std::string& arguments) {
     return run;
 }
 
+// The summary's time, which varies from run to run, as "T".
+std::string WithoutTime(const std::string& output) {
+    return std::regex_replace(output, std::regex(" in [0-9]+\\.[0-9] s "), " in T s ");
+}
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -61,8 +67,10 @@ protected:
 TEST_F(PrintCommand, WritesTheJobAndSaysWhat) {
     const ToolRun run = Tool("print --pages 2 --doc-name Plan -o " + job_);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "wrote " + job_ + ": 2 pages, " + std::to_string(fs::file_size(job_)) +
-                              " bytes (vector, colour, A4 (210x297mm), portrait, roll)\n");
+    EXPECT_EQ(WithoutTime(run.output), "wrote " + job_ + ": 2 pages, " +
+                                           std::to_string(fs::file_size(job_)) +
+                                           " bytes in T s (vector, colour, A4 (210x297mm), "
+                                           "portrait, roll)\n");
     const std::string bytes = ReadFile(job_);
     EXPECT_EQ(bytes.rfind("\aKesto_PM;", 0), 0u);
     EXPECT_NE(bytes.find("*CT17,TZ-455Pro\0\0Plan;*FF0;"s), std::string::npos);
@@ -83,6 +91,11 @@ TEST_F(PrintCommand, RefusesBadArgumentsWithStatusTwo) {
         {"print --pages 1 -o JOB --auto-connect=2.55", "--auto-connect wants millimetres"},
         {"print --pages 1 -o JOB --copies", "--copies wants a value"},
         {"print --pages 1 -o JOB --colour", "unknown option '--colour'"},
+        {"print --chart -o JOB --dither stochastic",
+         "--dither is pattern, random, photo or lines, not 'stochastic'"},
+        {"print --chart -o JOB --quality 13", "--quality wants a number from 0 to 12, not '13'"},
+        {"print --chart --raster chart.png -o JOB", "--raster and --chart cannot both be given"},
+        {"print --chart --mono --gray -o JOB", "--mono and --gray cannot both be given"},
     };
     for (const Case& c : cases) {
         std::string arguments = c.arguments;
@@ -111,12 +124,15 @@ TEST_F(PrintCommand, FailsWithStatusOneAndLeavesNothing) {
          "tz455 print: no paper named 'B0 (1030x1456mm) or so'\n"},
         {"--auto-connect=9999",
          "tz455 print: an auto-connection gap of 9999.0 mm is out of range\n"},
+        {"--chart --quality Draft", "tz455 print: no quality mode named 'Draft'\n"},
+        {"--raster /nowhere/image.png",
+         "tz455 print: /nowhere/image.png: not a PNG image that can be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const ToolRun run = Tool("print --pages 1 -o " + job_ + " " + c.arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.output, c.message);
+        EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
         EXPECT_FALSE(fs::exists(job_));
         EXPECT_FALSE(fs::exists(job_ + ".partial"));
     }
