@@ -13,9 +13,9 @@
 namespace tzhost {
 
 struct Rgb {
-    BYTE red;
-    BYTE green;
-    BYTE blue;
+    BYTE red = 0;
+    BYTE green = 0;
+    BYTE blue = 0;
 };
 
 // An image of red, green, blue bytes per pixel, row by row from the top.
@@ -25,57 +25,68 @@ struct Image {
     std::vector<BYTE> rgb;
 };
 
+// GCC 12 takes the moves of these records inside std::variant for reads of uninitialised
+// members at -O2 and above (every member is initialised).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace scene {
 
 struct Move {
-    POINT to;
+    POINT to = {};
 };
 // A line from the current point; width 0 is a cosmetic line of one pixel.
 struct Line {
-    POINT to;
+    POINT to = {};
     Rgb colour;
-    LONG width;
+    LONG width = 0;
 };
 struct Polygon {
     std::vector<POINT> points;
     Rgb colour;
-    FLONG fillMode; // FP_ALTERNATEMODE or FP_WINDINGMODE
+    FLONG fillMode = FP_ALTERNATEMODE; // or FP_WINDINGMODE
 };
 struct FillRect {
-    RECTL rect;
+    RECTL rect = {};
     Rgb colour;
 };
 // An image at its own size with its top left corner at `at`.
 struct Blit {
-    size_t image;
-    POINT at;
+    size_t image = 0;
+    POINT at = {};
 };
 // An image scaled into `to`; a rectangle running backwards mirrors it.
 struct Stretch {
-    size_t image;
-    RECTL to;
+    size_t image = 0;
+    RECTL to = {};
 };
 // Later drawing stays inside the rectangle, or anywhere on the page when `on` is false.
 struct Clip {
-    bool on;
-    RECTL rect;
+    bool on = false;
+    RECTL rect = {};
 };
 // The ternary operation of later fills and transfers, and the mix of later lines and paths.
 struct Rop {
-    BYTE rop3;
-    MIX mix;
+    BYTE rop3 = 0xF0;
+    MIX mix = R2_COPYPEN;
 };
 // A line of text: its baseline starts at `at`; height is the em height in pixels.
 struct Text {
-    POINT at;
+    POINT at = {};
     std::string utf8;
-    LONG height;
+    LONG height = 0;
     Rgb colour;
 };
 
 using Item = std::variant<Move, Line, Polygon, FillRect, Blit, Stretch, Clip, Rop, Text>;
 
 } // namespace scene
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 class Scene {
 public:
