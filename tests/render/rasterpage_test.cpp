@@ -4,16 +4,14 @@
 // planes.
 #include "raster_fixture.h"
 
-#include "decoder.h"
+#include "inkplanes.h"
 #include "palettes.h"
-#include "raster.h"
 #include "tzhost/bandloop.h"
 #include "tzgdi/drawing.h"
 #include "tzhost/chart.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,54 +19,13 @@ namespace {
 
 using namespace tzrender;
 using tzrendertest::RasterSetup;
+using tztest::InkPlanes;
+using tztest::kInkNames;
+using tztest::kInks;
 
 constexpr DWORD kRollAcross = 1, kRollAlong = 2, kSheetAcross = 0xFF000001,
                 kSheetAlong = 0xFF000002;
-constexpr int kInks = 4; // black, cyan, magenta, yellow
 constexpr LONG kPatch = 12;
-
-// The job's raster as ink planes: for every row, each plane's dots.
-struct InkPlanes {
-    std::vector<std::array<std::vector<uint8_t>, kInks>> rows;
-    std::string error;
-
-    bool Dot(size_t row, int ink, size_t column) const {
-        if (row >= rows.size()) {
-            return false;
-        }
-        const std::vector<uint8_t>& plane = rows[row][static_cast<size_t>(ink)];
-        return column / 8 < plane.size() && (plane[column / 8] >> (7 - column % 8) & 1) != 0;
-    }
-};
-
-InkPlanes Decode(const std::string& job) {
-    InkPlanes out;
-    try {
-        tzjobview::Decoder decoder(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(job.data()), job.size()));
-        tzjobview::RasterState raster;
-        tzjobview::Command command;
-        while (decoder.Next(command)) {
-            if (command.kind != tzjobview::Kind::Escape) {
-                continue;
-            }
-            const tzjobview::PlaneRow* row = raster.Apply(command);
-            if (row == nullptr || !row->endsRow) {
-                continue;
-            }
-            if (out.rows.size() <= row->row) {
-                out.rows.resize(row->row + 1);
-            }
-            for (int p = 0; p < row->planes && p < kInks; ++p) {
-                const auto plane = raster.Plane(p);
-                out.rows[row->row][static_cast<size_t>(p)].assign(plane.begin(), plane.end());
-            }
-        }
-    } catch (const std::exception& e) {
-        out.error = e.what();
-    }
-    return out;
-}
 
 // Where page pixel (x, y) lands in the plotter's rows and columns for each page kind.
 POINT PlotterDot(DWORD kind, LONG width, LONG height, LONG x, LONG y) {
@@ -211,7 +168,6 @@ RECTL PatchRect(size_t i) {
 }
 
 constexpr double kInkTolerance = 0.06;
-constexpr const char* kInkNames[kInks] = {"black", "cyan", "magenta", "yellow"};
 
 TEST_F(RasterPageTest, TheChartComesOutInItsInksOnEveryPageKindModeAndDither) {
     struct Case {
@@ -241,7 +197,7 @@ TEST_F(RasterPageTest, TheChartComesOutInItsInksOnEveryPageKindModeAndDither) {
         ASSERT_NE(surface_, nullptr);
         const tzhost::BandReport report = Print(dev, ChartPage());
         EXPECT_TRUE(report.complete) << report.error;
-        const InkPlanes planes = Decode(Written());
+        const InkPlanes planes = tztest::DecodeInkPlanes(Written());
         ASSERT_EQ(planes.error, "");
         const bool along = (c.kind & 1) == 0;
         EXPECT_EQ(planes.rows.size(), static_cast<size_t>(along ? width : height));
@@ -312,7 +268,7 @@ TEST_F(RasterPageTest, ALongRollPageStaysWithinTheBandBudget) {
     ASSERT_FALSE(blocks.empty());
     EXPECT_EQ(std::count(blocks.begin(), blocks.end(), blocks.front()),
               static_cast<std::ptrdiff_t>(blocks.size()));
-    const InkPlanes planes = Decode(Written());
+    const InkPlanes planes = tztest::DecodeInkPlanes(Written());
     ASSERT_EQ(planes.error, "");
     ASSERT_EQ(planes.rows.size(), static_cast<size_t>(kHeight));
     EXPECT_TRUE(planes.Dot(kHeight - 1, 0, 0));
