@@ -58,6 +58,29 @@ void WriteFast(BYTE* line, int bits, SURFOBJ& so, LONG x, LONG y, ULONG value) {
     }
 }
 
+// A solid brush through a coverage image: the common case of a filled path.
+bool FillsCovered(const Painter& p) {
+    return p.mask.kind == Mask::Kind::Bytes && p.foreground == kRopPattern &&
+           p.background == kRopDestination && p.pattern.brush == nullptr;
+}
+
+void FillCoveredSpan(SURFOBJ& so, const Mask& mask, LONG y, LONG x0, LONG x1, ULONG value) {
+    const LONG my = y - mask.top;
+    if (my < 0 || my >= mask.height) {
+        return;
+    }
+    const int bits = BitsPerPixel(so.iBitmapFormat);
+    const BYTE* covered = mask.data + static_cast<ptrdiff_t>(my) * mask.stride;
+    BYTE* line = static_cast<BYTE*>(so.pvScan0) + static_cast<ptrdiff_t>(y) * so.lDelta;
+    const LONG from = std::max(x0, mask.left);
+    const LONG to = std::min(x1, mask.left + mask.width);
+    for (LONG x = from; x < to; ++x) {
+        if (covered[x - mask.left] != 0) {
+            WriteFast(line, bits, so, x, y, value);
+        }
+    }
+}
+
 void CopySpan(SURFOBJ& so, const Source& s, LONG y, LONG x0, LONG x1, ULONG valueMask) {
     const LONG sy = s.rows[static_cast<size_t>(y - s.top)];
     if (sy < 0) {
@@ -187,6 +210,10 @@ void Paint(SURFOBJ& so, const Painter& p, const std::vector<RECTL>& rects) {
         for (LONG y = r.top; y < r.bottom; ++y) {
             if (FillsSolid(p)) {
                 FillSpan(so, r.left, r.right, y, p.pattern.solid & valueMask);
+                continue;
+            }
+            if (FillsCovered(p)) {
+                FillCoveredSpan(so, p.mask, y, r.left, r.right, p.pattern.solid & valueMask);
                 continue;
             }
             if (CopiesSource(p)) {
