@@ -87,14 +87,16 @@ void PackDots(const uint16_t* thresholds, const uint16_t* amounts, int32_t pairs
         }
     }
 #else
-    for (int p = 0; p < Planes; ++p) {
-        for (int32_t i = 0; i < 2 * pairs; ++i) {
-            unsigned bits = 0;
-            for (int32_t j = 8 * i; j < 8 * i + 8; ++j) {
-                bits = (bits << 1) |
-                       (thresholds[ThresholdSlot(j)] < amounts[Planes * j + p] ? 1u : 0u);
+    for (int32_t i = 0; i < 2 * pairs; ++i) {
+        unsigned bits[Planes] = {};
+        for (int32_t j = 8 * i; j < 8 * i + 8; ++j) {
+            const uint16_t threshold = thresholds[ThresholdSlot(j)];
+            for (int p = 0; p < Planes; ++p) {
+                bits[p] = (bits[p] << 1) | (threshold < amounts[Planes * j + p] ? 1u : 0u);
             }
-            rows[p][offset + i] = static_cast<uint8_t>(bits);
+        }
+        for (int p = 0; p < Planes; ++p) {
+            rows[p][offset + i] = static_cast<uint8_t>(bits[p]);
         }
     }
 #endif

@@ -18,6 +18,13 @@ constexpr int32_t kPrimingRowsPerPlane = 20;
 constexpr int32_t kRowPad = 4;
 constexpr int32_t kChunkDots = 256; // dots per pass of the fetch and dot loops
 constexpr int32_t kSmoothLanes = 8; // values smoothed side by side
+// Where SSE2 holds the vectors, a dot's four planes are diffused side by side; elsewhere one
+// plane after the other is faster.
+#if defined(__SSE2__)
+constexpr bool kPlanesSideBySide = true;
+#else
+constexpr bool kPlanesSideBySide = false;
+#endif
 
 // The two error rows; entry e of plane p is at [e * planes + p].
 int16_t* FirstRow(const BandState& b) {
@@ -69,49 +76,51 @@ int16_t Smooth(int32_t a, uint16_t& above) {
     return static_cast<int16_t>(a);
 }
 
-// Smooth for a run of values side by side (each pixel's planes in turn), eight at a time: the
-// amounts to diffuse go to `amount`, -1 for a value with ink and 0 for a suppressed one to
-// `keep`, the new carries to `above`. Values up to full ink keep every step within 16 bits;
-// larger ones, which no shipped table holds, take the scalar path. The arrays hold `count`
-// rounded up to eight.
+// Smooth for a run of values (each pixel's planes in turn): the amounts to diffuse go to
+// `amount`, -1 for a value with ink and 0 for a suppressed one to `keep`, the new carries to
+// `above`. With SSE2 the values go eight at a time when none exceeds full ink, which keeps
+// every step within 16 bits (no shipped table exceeds it); otherwise one at a time. The arrays
+// hold `count` rounded up to eight.
 void SmoothValues(const uint16_t* inks, uint16_t* above, int16_t* amount, int16_t* keep,
                   int32_t count) {
+#if defined(__SSE2__)
     uint16_t largest = 0;
     for (int32_t i = 0; i < count; ++i) {
         largest = std::max(largest, std::max(inks[i], above[i]));
     }
-    if (largest > kInkFull) {
-        for (int32_t i = 0; i < count; ++i) {
-            amount[i] = Smooth(inks[i], above[i]);
-            keep[i] = inks[i] == 0 ? 0 : -1;
+    if (largest <= kInkFull) {
+        typedef int16_t Values __attribute__((vector_size(16)));
+        for (int32_t i = 0; i < count; i += kSmoothLanes) {
+            Values a, b;
+            std::memcpy(&a, inks + i, sizeof a);
+            std::memcpy(&b, above + i, sizeof b);
+            // Light (1..1008) and dark (3072..4079) amounts mix with a carry of their band that
+            // lies between them and the band's inner edge, and move towards that edge when the
+            // carry lies outside the band. Other amounts stay.
+            const Values light = (a > 0) & (a < kLightLimit + 1);
+            const Values dark = (a > kDarkStart - 1) & (a < kDarkEnd + 1);
+            const Values inBand = (light & (b > 0) & (b < kLightLimit + 1)) |
+                                  (dark & (b > kDarkStart - 1) & (b < kDarkEnd + 1));
+            const Values mixes = inBand & ((light & (b > a)) | (dark & (a > b)));
+            const Values floors = (light | dark) & ~inBand;
+            const Values edge = (dark & (kDarkStart - kLightLimit)) + kLightLimit;
+            const Values suppressed = a == 0;
+            a += suppressed & kZeroInk;
+            const Values d = (a + 3 * b) >> 2;
+            const Values mixed = (d + 3 * a) >> 2;
+            const Values carry = mixes ? d : floors ? edge : a;
+            const Values diffused = mixes ? mixed : floors ? (3 * a + edge) >> 2 : a;
+            const Values printing = ~suppressed;
+            std::memcpy(above + i, &carry, sizeof carry);
+            std::memcpy(amount + i, &diffused, sizeof diffused);
+            std::memcpy(keep + i, &printing, sizeof printing);
         }
         return;
     }
-    typedef int16_t Values __attribute__((vector_size(16)));
-    for (int32_t i = 0; i < count; i += kSmoothLanes) {
-        Values a, b;
-        std::memcpy(&a, inks + i, sizeof a);
-        std::memcpy(&b, above + i, sizeof b);
-        // Light (1..1008) and dark (3072..4079) amounts mix with a carry of their band that
-        // lies between them and the band's inner edge, and move towards that edge when the
-        // carry lies outside the band. Other amounts stay.
-        const Values light = (a > 0) & (a < kLightLimit + 1);
-        const Values dark = (a > kDarkStart - 1) & (a < kDarkEnd + 1);
-        const Values inBand = (light & (b > 0) & (b < kLightLimit + 1)) |
-                              (dark & (b > kDarkStart - 1) & (b < kDarkEnd + 1));
-        const Values mixes = inBand & ((light & (b > a)) | (dark & (a > b)));
-        const Values floors = (light | dark) & ~inBand;
-        const Values edge = (dark & (kDarkStart - kLightLimit)) + kLightLimit;
-        const Values suppressed = a == 0;
-        a += suppressed & kZeroInk;
-        const Values d = (a + 3 * b) >> 2;
-        const Values mixed = (d + 3 * a) >> 2;
-        const Values carry = mixes ? d : floors ? edge : a;
-        const Values diffused = mixes ? mixed : floors ? (3 * a + edge) >> 2 : a;
-        const Values printing = ~suppressed;
-        std::memcpy(above + i, &carry, sizeof carry);
-        std::memcpy(amount + i, &diffused, sizeof diffused);
-        std::memcpy(keep + i, &printing, sizeof printing);
+#endif
+    for (int32_t i = 0; i < count; ++i) {
+        amount[i] = Smooth(inks[i], above[i]);
+        keep[i] = inks[i] == 0 ? 0 : -1;
     }
 }
 
@@ -386,42 +395,57 @@ void DiffuseColour(const BandState& b, RowState<4>& row, const Chunk<4>& chunk, 
     std::memcpy(row.bits, &bits, sizeof bits);
 }
 
-template <bool LeftToRight>
-void DiffuseGray(const BandState& b, RowState<1>& row, const Chunk<1>& chunk, int32_t x,
-                 int32_t n) {
+// Diffuses dots [x, x + n) in traversal order from x, one plane after the other.
+template <int Planes, bool LeftToRight>
+void DiffusePlanes(const BandState& b, RowState<Planes>& row, const Chunk<Planes>& chunk, int32_t x,
+                   int32_t n) {
     using G = Group<LeftToRight>;
-    const int16_t threshold = row.threshold[0];
-    const int16_t dot = row.dot[0];
-    int16_t ahead = row.ahead[0];
-    unsigned bits = row.bits[0];
     const int16_t* const read = row.read;
     int16_t* const write = row.write;
     const int32_t columnOffset = b.columnOffset;
     for (int32_t j = 0; j < n;) {
         const int32_t toEdge = G::ToEdge(columnOffset + x);
         const int32_t run = std::min(toEdge, n - j);
-        for (const int32_t end = j + run; j < end; ++j, x += G::kStep) {
-            const ptrdiff_t at = chunk.slot[j];
-            int16_t v =
-                static_cast<int16_t>(chunk.amount[at] + static_cast<int16_t>(read[x + 2] + ahead));
-            const bool printed = v > threshold;
-            if (printed) {
-                v = static_cast<int16_t>(v - dot);
+        const int32_t first = x;
+        for (int p = 0; p < Planes; ++p) {
+            const int16_t threshold = row.threshold[p];
+            const int16_t dot = row.dot[p];
+            int16_t ahead = row.ahead[p];
+            unsigned bits = row.bits[p];
+            x = first;
+            for (int32_t k = j; k < j + run; ++k, x += G::kStep) {
+                const ptrdiff_t at = chunk.slot[k] + p;
+                auto v = static_cast<int16_t>(
+                    chunk.amount[at] + static_cast<int16_t>(read[(x + 2) * Planes + p] + ahead));
+                const bool printed = v > threshold;
+                if (printed) {
+                    v = static_cast<int16_t>(v - dot);
+                }
+                ahead = static_cast<int16_t>(v / 2);
+                write[(x + G::kDown) * Planes + p] = static_cast<int16_t>(v - ahead);
+                const unsigned set = printed && chunk.keep[at] != 0 ? 1u : 0u;
+                bits = LeftToRight ? (bits << 1) | set : (bits >> 1) | (set << 15);
             }
-            ahead = static_cast<int16_t>(v / 2);
-            write[x + G::kDown] = static_cast<int16_t>(v - ahead);
-            const unsigned set = printed && chunk.keep[at] != 0 ? 1u : 0u;
-            bits = LeftToRight ? (bits << 1) | set : (bits >> 1) | (set << 15);
+            row.ahead[p] = ahead;
+            row.bits[p] = static_cast<uint16_t>(bits);
         }
+        j += run;
         const int32_t last = x - G::kStep;
         if (run == toEdge || G::RowEnd(b, last)) {
-            row.bits[0] = static_cast<uint16_t>(bits);
             PutBits(b, row, columnOffset + last);
-            bits = 0;
         }
     }
-    row.ahead[0] = ahead;
-    row.bits[0] = static_cast<uint16_t>(bits);
+}
+
+template <int Planes>
+void Diffuse(const BandState& b, RowState<Planes>& row, const Chunk<Planes>& chunk, int32_t x,
+             int32_t n) {
+    if constexpr (Planes == 4 && kPlanesSideBySide) {
+        (row.leftToRight ? DiffuseColour<true> : DiffuseColour<false>)(b, row, chunk, x, n);
+    } else {
+        (row.leftToRight ? DiffusePlanes<Planes, true> : DiffusePlanes<Planes, false>)(b, row,
+                                                                                       chunk, x, n);
+    }
 }
 
 template <int Planes>
@@ -442,11 +466,7 @@ void DiffusionRow(BandState& b) {
         const int32_t n = std::min(kChunkDots, b.dots - done);
         const int32_t x = row.leftToRight ? done : b.dots - 1 - done;
         Fetch(b, row, chunk, x, n);
-        if constexpr (Planes == 4) {
-            (row.leftToRight ? DiffuseColour<true> : DiffuseColour<false>)(b, row, chunk, x, n);
-        } else {
-            (row.leftToRight ? DiffuseGray<true> : DiffuseGray<false>)(b, row, chunk, x, n);
-        }
+        Diffuse(b, row, chunk, x, n);
         KeepLast(row, chunk, n);
     }
     for (int p = 0; p < Planes; ++p) {

@@ -16,7 +16,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little);
 
 constexpr uint64_t kField = 0xFFFF;
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint32_t kOnes = 0x01010101;
 constexpr int32_t kRunStep = 8; // pixels compared at once with the one before them
 
 // Exact truncating division n / d for n < 2^27 and 0 < d <= 1024 by a multiply and a shift:
@@ -38,21 +38,6 @@ int32_t Divide(int32_t n, uint32_t d) {
 
 int32_t NonNegative(int32_t v) {
     return v < 0 ? 0 : v;
-}
-
-// Stores the four fields of `amounts` less those of `removal`, each at least 0.
-void StoreRemoved(uint16_t* out, uint64_t amounts, const uint64_t& removal) {
-#if defined(__SSE2__)
-    const __m128i a = _mm_set_epi64x(0, static_cast<int64_t>(amounts));
-    const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&removal));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_subs_epu16(a, r));
-#else
-    for (int p = 0; p < 4; ++p) {
-        const auto a = static_cast<uint16_t>(amounts >> (16 * p));
-        const auto r = static_cast<uint16_t>(removal >> (16 * p));
-        out[p] = static_cast<uint16_t>(a > r ? a - r : 0);
-    }
-#endif
 }
 
 uint32_t Density(const Separation& s, int channel, uint8_t byte) {
@@ -86,15 +71,39 @@ struct InkTables {
     const uint16_t* mixtureWith[4];
 };
 
-// Cs[r] - Uc[n], Ms[g] - Um[n], Ys[b] - Uy[n], Kg[n] with n the smallest density; the black
-// field comes out of the same subtraction as 0xFFFF - (0xFFFF - Kg[n]).
+#if defined(__SSE2__)
+
+// Cs[r] - Uc[n], Ms[g] - Um[n], Ys[b] - Uy[n], Kg[n] with n the smallest density, as four
+// fields subtracted at once; the black comes out of the same subtraction as 0xFFFF - (0xFFFF -
+// Kg[n]).
 void Simple(const Separation& s, uint8_t red, uint8_t green, uint8_t blue, uint16_t* out) {
     const uint64_t r = s.channel[0][red], g = s.channel[1][green], b = s.channel[2][blue];
     const auto lowest =
         static_cast<uint32_t>(std::min(r & kField, std::min(g & kField, b & kField)));
     // The density fields add up to less than 3 x 1021 and give way to the black's 0xFFFF.
-    StoreRemoved(out, (r + g + b) | kField, s.removal[lowest]);
+    const __m128i inks = _mm_set_epi64x(0, static_cast<int64_t>((r + g + b) | kField));
+    const __m128i removal = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s.removal[lowest]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_subs_epu16(inks, removal));
 }
+
+#else
+
+uint16_t Remove(uint16_t amount, uint16_t removal) {
+    return static_cast<uint16_t>(amount > removal ? amount - removal : 0);
+}
+
+// Cs[r] - Uc[n], Ms[g] - Um[n], Ys[b] - Uy[n], Kg[n] with n the smallest density.
+void Simple(const Separation& s, uint8_t red, uint8_t green, uint8_t blue, uint16_t* out) {
+    const TransferTables& t = *s.tables;
+    const int r = t.inputRed[red], g = t.inputGreen[green], b = t.inputBlue[blue];
+    const int lowest = std::min(r, std::min(g, b));
+    out[kPlaneBlack] = t.blackGeneration[lowest];
+    out[kPlaneCyan] = Remove(t.inkC[r], t.cyanRemoval[lowest]);
+    out[kPlaneMagenta] = Remove(t.inkM[g], t.magentaRemoval[lowest]);
+    out[kPlaneYellow] = Remove(t.inkY[b], t.yellowRemoval[lowest]);
+}
+
+#endif
 
 // The mixture of the two strongest inks and the neutral part, by the ranked densities.
 void Full(const Separation& s, uint8_t red, uint8_t green, uint8_t blue, uint16_t* ink) {
@@ -127,9 +136,10 @@ void Convert(const Separation& s, uint8_t r, uint8_t g, uint8_t b, uint16_t* out
 
 // Whether bytes [i, i + kRunStep) of `channel` all equal byte i - 1.
 bool Repeats(const uint8_t* channel, int32_t i) {
-    uint64_t bytes;
-    std::memcpy(&bytes, channel + i, sizeof bytes);
-    return bytes == kOnes * channel[i - 1];
+    uint32_t bytes[2];
+    std::memcpy(bytes, channel + i, sizeof bytes);
+    const uint32_t pattern = kOnes * channel[i - 1];
+    return ((bytes[0] ^ pattern) | (bytes[1] ^ pattern)) == 0;
 }
 
 // Flat areas are converted once: a step of pixels equal to the one before it copies that
@@ -194,10 +204,12 @@ void MakeSeparation(Separation& s, const TransferTables& t, int separationKind,
             s.channel[c][i] = d | uint64_t{singles[c][d]} << (16 * (1 + c));
         }
     }
+#if defined(__SSE2__)
     for (int n = 0; n < kDensityEntries; ++n) {
         s.removal[n] = (kField - t.blackGeneration[n]) | uint64_t{t.cyanRemoval[n]} << 16 |
                        uint64_t{t.magentaRemoval[n]} << 32 | uint64_t{t.yellowRemoval[n]} << 48;
     }
+#endif
     InkTables inks[4] = {};
     inks[kPlaneCyan] = {
         t.inkC, t.cyanNeutral, t.cyanRemoval, {nullptr, nullptr, t.cyanInBlue, t.cyanInGreen}};

@@ -44,7 +44,7 @@ struct Separation {
     uint16_t black[256];               // Ks[T_R[byte]]: gray input and neutral pixels
     uint64_t channel[3][256];          // per channel byte: its density, and its single-ink amount
                                        // in its plane's field
-    uint64_t removal[kDensityEntries]; // by the smallest density: 0xFFFF - Kg, Uc, Um, Uy
+    uint64_t removal[kDensityEntries]; // by the smallest density: 0xFFFF - Kg, Uc, Um, Uy (SSE2)
 };
 
 // Kinds: 4 simple, 5 full (with the mixture and neutral tables). The neutral-to-black rule
