@@ -1,10 +1,10 @@
 // tz455 print as a user runs it: exit status, messages and the job file.
 #include <gtest/gtest.h>
 
+#include "toolrun.h"
+
 #include "inkplanes.h"
 #include "tzhost/chart.h"
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,27 +19,8 @@ using namespace std::string_literals;
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string output; // stdout and stderr
-};
-
-ToolRun Tool(const std::string& arguments) {
-    const std::string command = std::string(TZ455_TOOL) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run = {-1, {}};
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[512];
-    size_t n = 0;
-    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        run.output.append(chunk, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using tztest::Tool;
+using tztest::ToolRun;
 
 // The summary's time, which varies from run to run, as "T".
 std::string WithoutTime(const std::string& output) {

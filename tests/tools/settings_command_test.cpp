@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "toolrun.h"
 
 #include "tzdevmode.h"
 
@@ -20,26 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string output; // stdout and stderr
-};
+using tztest::ToolRun;
 
+// Every run here is of the settings command.
 ToolRun Tool(const std::string& arguments) {
-    const std::string command = std::string(TZ455_TOOL) + " settings " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run = {-1, {}};
-    if (pipe == nullptr) {
-        return run;
-    }
-    char chunk[512];
-    size_t n = 0;
-    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        run.output.append(chunk, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return tztest::Tool("settings " + arguments);
 }
 
 std::vector<BYTE> ReadFile(const fs::path& path) {

@@ -49,7 +49,7 @@ struct Breakage {
 
 // Each row breaks one setting of a valid DEVMODE: one that validation would change.
 const Breakage kBreakages[] = {
-    {"spec version", [](DriverDevmode& d) { d.dm.dmSpecVersion = 0x0400; }, 2560},
+    {"dmSpecVersion", [](DriverDevmode& d) { d.dm.dmSpecVersion = 0x0400; }, 2560},
     {"driver version", [](DriverDevmode& d) { d.dm.dmDriverVersion = 0x0200; }, 2561},
     {"public size", [](DriverDevmode& d) { d.dm.dmSize = 156; }, 2562},
     {"private size", [](DriverDevmode& d) { d.dm.dmDriverExtra = kTzDriverExtra - 1; }, 2568},
