@@ -8,13 +8,36 @@ namespace {
 
 constexpr int32_t kGatherDots = 256; // dots per call of the row loop
 
-// Repeats each converted pixel over its dots, stepping as DotAmounts does.
+// Repeats each converted pixel over its dots: at a scale of 100 m every pixel has m dots, the
+// first perhaps fewer; at other scales the step moves dot by dot, at most one pixel each.
+// Leaves `step` at the dot after the n dots.
 template <int Planes>
-void Repeat(const uint16_t* converted, int32_t lowest, SourceStep& step, int32_t n, uint16_t* out) {
-    for (int32_t i = 0; i < n; ++i) {
-        std::memcpy(out + Planes * i, converted + Planes * (step.pixel - lowest),
+void Repeat(const uint16_t* converted, int32_t lowest, SourceStep& step, int32_t first, int32_t n,
+            uint16_t* out) {
+    const auto put = [&](int32_t i, int32_t pixel) {
+        std::memcpy(out + Planes * i, converted + Planes * (pixel - lowest),
                     sizeof(uint16_t) * Planes);
-        step.ForwardOnce();
+    };
+    if (step.scale % 100 == 0) {
+        const int32_t repeat = step.scale / 100;
+        int32_t pixel = step.pixel;
+        int32_t left = repeat - first % repeat; // dots of the first pixel
+        for (int32_t i = 0; i < n; ++i) {
+            put(i, pixel);
+            if (--left == 0) {
+                ++pixel;
+                left = repeat;
+            }
+        }
+        step = SourceStep::At(first + n, step.scale);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        put(i, step.pixel);
+        step.rest += 100;
+        const bool next = step.rest >= step.scale;
+        step.pixel += next ? 1 : 0;
+        step.rest -= next ? step.scale : 0;
     }
 }
 
@@ -68,7 +91,8 @@ void DotAmounts(const BandState& b, int32_t first, int32_t count, uint16_t* amou
             rows[c] = source[c] + lowest;
         }
         s.row(s, rows[0], rows[1], rows[2], highest - lowest + 1, converted);
-        (planes == 1 ? Repeat<1> : Repeat<kMaxPlanes>)(converted, lowest, step, n, out);
+        (planes == 1 ? Repeat<1> : Repeat<kMaxPlanes>)(converted, lowest, step, first + done, n,
+                                                       out);
     }
 }
 

@@ -50,13 +50,6 @@ struct SourceStep {
             ++pixel;
         }
     }
-    // Forward for scales of 100 and more, where a dot moves at most one pixel on.
-    void ForwardOnce() {
-        rest += 100;
-        const bool next = rest >= scale;
-        pixel += next ? 1 : 0;
-        rest -= next ? scale : 0;
-    }
     void Backward() {
         rest -= 100;
         while (rest < 0) {
