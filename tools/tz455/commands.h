@@ -14,7 +14,7 @@ struct Command {
 };
 
 int Tables(int argc, char** argv);  // cmd_tables.cpp
-int Inspect(int argc, char** argv);  // cmd_inspect.cpp
+int Inspect(int argc, char** argv);  // cmd_listing.cpp
 int Preview(int argc, char** argv);  // cmd_preview.cpp
 int Settings(int argc, char** argv); // cmd_settings.cpp
 int Print(int argc, char** argv);    // cmd_print.cpp
