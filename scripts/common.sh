@@ -2,7 +2,7 @@
 set -euo pipefail
 
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
 # Debian packages for both lanes, tests, benchmarks and the tool.
 NATIVE_PACKAGES="build-essential cmake ninja-build clang clang-format libclang-rt-14-dev
