@@ -3,7 +3,14 @@
 #include "tz455dat.h"
 #include "tzexport.h"
 
-// The data module keeps no state of its own: every table is constant.
-TZ_EXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
+namespace {
+// The module's handle, from the loader's process attach: every table itself is constant.
+HINSTANCE g_module = nullptr;
+} // namespace
+
+TZ_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_module = module;
+    }
     return TRUE;
 }
