@@ -7,6 +7,10 @@
 #include "printers.h"
 #include "tzwide.h"
 
+#ifndef _WIN32
+#include "tzplatform/control.h"
+#endif
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -122,6 +126,40 @@ TEST_F(AttachTest, FailedLoadLeavesNoPath) {
     ASSERT_EQ(Attach(PrinterOf("TZ455DAT")), 1) << "the next attach reads the driver again";
     EXPECT_EQ(MediaQuery(), 2);
 }
+
+#ifndef _WIN32
+// The client's allocations (the stored path, the driver record) failed one at a time: the call
+// fails, nothing leaks, and what the client held before stays usable.
+TEST_F(AttachTest, FailedAllocationsKeepWhatWasThere) {
+    HANDLE shipped = PrinterOf("TZ455DAT");
+    ASSERT_EQ(Attach(shipped), 1);
+
+    TzControlFailAllocation(1);
+    EXPECT_EQ(SetPath(nullptr, tztest::ModulePath("TZ455DAT_V30F").c_str()), 0);
+    TzControlResetAllocationFailures();
+    EXPECT_EQ(MediaQuery(), 2) << "the loaded module stays after a failed SetPath";
+
+    HANDLE other = PrinterOf("TZ455DAT_V30F");
+    const SIZE_T blocks = TzControlLiveBlocks();
+    DWORD nth = 1;
+    for (;; ++nth) {
+        SCOPED_TRACE(nth);
+        TzControlFailAllocation(nth);
+        const INT attached = Attach(other);
+        TzControlResetAllocationFailures();
+        if (attached == 1) {
+            break;
+        }
+        EXPECT_EQ(TzControlLiveBlocks(), blocks) << "nothing leaks";
+        ASSERT_EQ(Attach(shipped), 1) << "the client attaches again after the failure";
+        EXPECT_EQ(MediaQuery(), 2);
+    }
+    EXPECT_GE(nth, 3u) << "the driver record and the path were both failed";
+    PrinterInfoRec info{};
+    ASSERT_EQ(PrinterInfo(&info), 1);
+    EXPECT_EQ(info.version, 0x30Fu);
+}
+#endif
 
 TEST_F(AttachTest, UnreadablePrintersFail) {
     EXPECT_EQ(Attach(nullptr), 0);

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#ifndef _WIN32
+#include "tzplatform/control.h"
+#endif
+
 namespace {
 
 using namespace tzaccess;
@@ -73,5 +77,20 @@ TEST_F(BuildFormsTest, FailsWithoutDataModule) {
     EXPECT_EQ(list_.forms, nullptr);
     EXPECT_EQ(list_.valid, 0u);
 }
+
+#ifndef _WIN32
+TEST_F(BuildFormsTest, FailedAllocationKeepsTheList) {
+    LoadModule();
+    ASSERT_EQ(BuildForms(&list_, kAllPaperKinds, nullptr, 0), 1);
+    const FormRec* kept = list_.forms;
+    const DWORD count = list_.count;
+    TzControlFailAllocation(1);
+    EXPECT_EQ(BuildForms(&list_, kIsoA, nullptr, 0), 0);
+    TzControlResetAllocationFailures();
+    EXPECT_EQ(list_.forms, kept);
+    EXPECT_EQ(list_.count, count);
+    EXPECT_EQ(list_.valid, 1u);
+}
+#endif
 
 } // namespace
