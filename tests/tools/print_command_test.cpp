@@ -78,6 +78,7 @@ TEST_F(PrintCommand, RefusesBadArgumentsWithStatusTwo) {
         {"print --chart -o JOB --dither stochastic",
          "--dither is pattern, random, photo or lines, not 'stochastic'"},
         {"print --chart -o JOB --quality 13", "--quality wants a number from 0 to 12, not '13'"},
+        {"print --chart -o JOB --quality -1", "--quality wants a number from 0 to 12, not '-1'"},
         {"print --chart --raster chart.png -o JOB", "--raster and --chart cannot both be given"},
         {"print --chart --mono --gray -o JOB", "--mono and --gray cannot both be given"},
     };

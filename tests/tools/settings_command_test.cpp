@@ -169,7 +169,7 @@ TEST_F(SettingsCommand, SaysWhatIsWrong) {
         {"check x --out y", 2, "tz455 settings: --out belongs to show\n"},
         {"show --colour", 2, "tz455 settings: unknown option --colour\n"},
         {"check " + Path("missing.dm"), 1,
-         "tz455 settings: cannot open " + Path("missing.dm") + "\n"},
+         "tz455 settings: cannot read " + Path("missing.dm") + ": No such file or directory\n"},
         {"check " + Path("short.dm"), 1,
          "tz455 settings: " + Path("short.dm") +
              " holds 40 bytes, too few for a DEVMODE (76 at least)\n"},

@@ -1,9 +1,7 @@
 // tz455 preview JOB -o PNG [--dpi N] [--page N] [--units N]: one page of a plotter job as a
 // picture.
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "commands.h"
 #include "job_file.h"
+#include "outputfile.h"
 #include "preview.h"
 
 namespace tz455 {
@@ -22,7 +21,8 @@ constexpr int kMaxPage = 1 << 30;
 constexpr const char* kUsage = "usage: tz455 preview JOB -o PNG [--dpi N] [--page N] [--units N]\n";
 constexpr const char* kHelp =
     "\n"
-    "Draws one page of the plotter job JOB into the PNG file PNG.\n"
+    "Draws one page of the plotter job JOB into the PNG file PNG (- for standard output;\n"
+    "a file is replaced only when the picture is complete).\n"
     "  --dpi N    resolution of the picture, 1 to 2400 (default 50)\n"
     "  --page N   the page to draw, counting from 1 (default 1); pages joined by\n"
     "             auto-connection count as one\n"
@@ -88,27 +88,21 @@ int Preview(int argc, char** argv) {
     if (job == nullptr || output == nullptr) {
         return Usage("a job and -o PNG are needed");
     }
+    OutputFile picture(output, {job});
     const tzjobview::JobFile file(job);
-    std::unique_ptr<tzjobview::Canvas> picture;
+    std::unique_ptr<tzjobview::Canvas> page;
     try {
-        picture = tzjobview::RenderPage(file.bytes(), options);
+        page = tzjobview::RenderPage(file.bytes(), options);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "tz455 preview: %s: %s\n", job, error.what());
         return 1;
     }
-    // The picture appears whole or not at all.
-    const std::string partial = std::string(output) + ".partial";
     try {
-        picture->WritePng(partial.c_str());
-    } catch (const std::runtime_error&) {
-        std::remove(partial.c_str());
-        throw;
+        page->WritePng(picture.WritePath().c_str());
+    } catch (const std::runtime_error& error) {
+        throw OutputError("cannot write " + picture.Name() + ": " + error.what());
     }
-    if (std::rename(partial.c_str(), output) != 0) {
-        const int error = errno;
-        std::remove(partial.c_str());
-        throw std::runtime_error(std::string(output) + ": " + std::strerror(error));
-    }
+    picture.Commit();
     return 0;
 }
 

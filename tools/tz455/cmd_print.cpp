@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "modules.h"
+#include "outputfile.h"
 #include "pngimage.h"
 #include "tzhost/chart.h"
 #include "tzhost/host.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,8 +27,6 @@
 
 namespace tz455 {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "usage: tz455 print --pages N -o JOB [options]\n"
@@ -44,7 +42,8 @@ constexpr char kUsage[] =
     "  --pages N              pages of the document, 1 to 10000 (default 1 with an image)\n"
     "  --raster IMAGE.png     every page shows the image; the host rasterises\n"
     "  --chart                every page shows the colour test chart; the host rasterises\n"
-    "  -o, --output JOB       the job file to write (replaced when the job is complete)\n"
+    "  -o, --output JOB       the job file to write, - for standard output (a file is\n"
+    "                         replaced only when the job is complete)\n"
     "  --printer NAME         the printer's name, in the job's title (default \"TZ-455Pro\")\n"
     "  --doc-name NAME        the document's name (default: none, as from an application\n"
     "                         that gives none)\n"
@@ -216,7 +215,7 @@ PrintArgs Parse(int argc, char** argv) {
             }
         } else if (arg == "--quality") {
             const std::string quality = value();
-            if (IsDigits(quality)) {
+            if (IsDigits(quality) || (quality[0] == '-' && IsDigits(quality.substr(1)))) {
                 args.job.quality = static_cast<LONG>(Number(arg, quality, 0, 12));
             } else if (quality.empty()) {
                 throw UsageError("--quality wants a resolution index or a name");
@@ -313,8 +312,8 @@ std::string Describe(const DriverDevmode& job) {
     return text;
 }
 
-// Prints into `partial`; returns the job's size in bytes.
-uint64_t PrintJob(const PrintArgs& args, const std::string& partial, std::string* description) {
+// Prints into the output; returns the job's size in bytes.
+uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* description) {
     const std::string render =
         args.renderModule.empty() ? BuiltModule("render", "TZ455GFX.so") : args.renderModule;
     const std::string data =
@@ -323,8 +322,8 @@ uint64_t PrintJob(const PrintArgs& args, const std::string& partial, std::string
     RequireFile(data, "data module");
 
     const Printer printer(Wide(args.printer), render, data);
-    if (!tzspool::SendJobsToFile(printer.Name(), Wide(partial))) {
-        throw std::runtime_error("cannot send the job to " + partial);
+    if (!tzspool::SendJobsToFile(printer.Name(), Wide(output.WritePath()))) {
+        throw std::runtime_error("cannot send the job to " + output.Name());
     }
     const tzhost::RenderDriver driver(Wide(render));
     const auto job = tzhost::BuildJobDevmode(printer.Handle(), driver.Module(), args.job);
@@ -350,7 +349,8 @@ uint64_t PrintJob(const PrintArgs& args, const std::string& partial, std::string
 
     const std::vector<tzspool::Job> jobs = tzspool::Jobs(printer.Name());
     if (jobs.empty() || jobs.back().cancelled || accepted != args.pages) {
-        throw std::runtime_error("the spooler could not write the job to " + partial);
+        throw std::runtime_error("cannot write " + output.Name() +
+                                 ": the spooler could not write the job");
     }
     return jobs.back().written;
 }
@@ -369,24 +369,17 @@ int Print(int argc, char** argv) {
         std::fprintf(stderr, "tz455 print: %s\n\n%s", error.what(), kUsage);
         return 2;
     }
-    // Nothing half-written: the job goes to a file beside JOB that replaces it when complete.
-    const std::string partial = args.output + ".partial";
+    OutputFile output(args.output, {args.image});
     std::string description;
-    uint64_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    try {
-        bytes = PrintJob(args, partial, &description);
-        fs::rename(partial, args.output);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
+    const uint64_t bytes = PrintJob(args, output, &description);
+    output.Commit();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("wrote %s: %d page%s, %llu bytes in %.1f s (%s)\n", args.output.c_str(), args.pages,
-                args.pages == 1 ? "" : "s", static_cast<unsigned long long>(bytes), seconds,
-                description.c_str());
+    std::fprintf(output.IsStandardOutput() ? stderr : stdout,
+                 "wrote %s: %d page%s, %llu bytes in %.1f s (%s)\n", args.output.c_str(),
+                 args.pages, args.pages == 1 ? "" : "s", static_cast<unsigned long long>(bytes),
+                 seconds, description.c_str());
     return 0;
 }
 

@@ -9,16 +9,20 @@
 
 #include "commands.h"
 #include "modules.h"
+#include "outputfile.h"
 #include "settings_fields.h"
 #include "text.h"
 #include "tzdevmode.h"
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,7 +84,7 @@ Options Parse(int argc, char** argv) {
                 throw UsageError(std::string(arg) + " needs a value");
             }
             *value = argv[++i];
-        } else if (!arg.empty() && arg[0] == '-') {
+        } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option " + std::string(arg));
         } else if (options.command.empty()) {
             options.command = arg;
@@ -114,7 +118,7 @@ Options Parse(int argc, char** argv) {
 std::vector<BYTE> ReadDevmode(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw std::runtime_error("cannot open " + path);
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     }
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());
@@ -132,15 +136,6 @@ std::vector<BYTE> ReadDevmode(const std::string& path) {
             std::to_string(devmode->dmSize) + " + " + std::to_string(devmode->dmDriverExtra));
     }
     return bytes;
-}
-
-void WriteDevmode(const std::string& path, const std::vector<BYTE>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) {
-        throw std::runtime_error("cannot write " + path);
-    }
 }
 
 // The built TZ455UI with its entry points.
@@ -232,12 +227,15 @@ std::vector<BYTE> InputOf(const Options& options) {
     return options.files.empty() ? std::vector<BYTE>() : ReadDevmode(options.files[0]);
 }
 
-int Show(InterfaceModule& ui, Printer& printer, const Options& options) {
+int Show(InterfaceModule& ui, Printer& printer, const Options& options, OutputFile* output) {
     std::vector<BYTE> input = InputOf(options);
     const std::vector<BYTE> devmode = BuiltDevmode(ui, printer, input);
-    PrintDevmode(stdout, *reinterpret_cast<const DriverDevmode*>(devmode.data()));
-    if (!options.out.empty()) {
-        WriteDevmode(options.out, devmode);
+    const bool bytesToStdout = output != nullptr && output->IsStandardOutput();
+    PrintDevmode(bytesToStdout ? stderr : stdout,
+                 *reinterpret_cast<const DriverDevmode*>(devmode.data()));
+    if (output != nullptr) {
+        output->Write(devmode.data(), devmode.size());
+        output->Commit();
     }
     return 0;
 }
@@ -255,7 +253,7 @@ int Check(InterfaceModule& ui, Printer& printer, const Options& options) {
     return kRefused;
 }
 
-int Convert(InterfaceModule& ui, Printer& printer, const Options& options) {
+int Convert(InterfaceModule& ui, Printer& printer, const Options& options, OutputFile* output) {
     std::vector<BYTE> in = ReadDevmode(options.files[0]);
     std::vector<BYTE> out(kTzDevmodeSize);
     LONG needed = kTzDevmodeSize;
@@ -264,8 +262,10 @@ int Convert(InterfaceModule& ui, Printer& printer, const Options& options) {
                                  std::to_string(GetLastError()) + ")");
     }
     out.resize(static_cast<size_t>(needed));
-    WriteDevmode(options.files[1], out);
-    std::printf("wrote %s (%ld bytes)\n", options.files[1].c_str(), static_cast<long>(needed));
+    output->Write(out.data(), out.size());
+    output->Commit();
+    std::fprintf(output->IsStandardOutput() ? stderr : stdout, "wrote %s (%ld bytes)\n",
+                 output->Name().c_str(), static_cast<long>(needed));
     return 0;
 }
 
@@ -323,18 +323,25 @@ int Settings(int argc, char** argv) {
     if (options.data.empty()) {
         options.data = BuiltModule("data", "TZ455DAT.so");
     }
+    // The output is checked before any work; the DEVMODE files read are its inputs.
+    const std::string& target = options.command == "convert" ? options.files[1] : options.out;
+    std::optional<OutputFile> output;
+    if (!target.empty()) {
+        const std::string input = options.files.empty() ? std::string() : options.files[0];
+        output.emplace(target, std::vector<std::string>{input, options.stored});
+    }
     RequireFile(options.ui, "interface module");
     RequireFile(options.data, "data module");
     InterfaceModule ui(options.ui);
     Printer printer(options);
     if (options.command == "show") {
-        return Show(ui, printer, options);
+        return Show(ui, printer, options, output ? &*output : nullptr);
     }
     if (options.command == "check") {
         return Check(ui, printer, options);
     }
     if (options.command == "convert") {
-        return Convert(ui, printer, options);
+        return Convert(ui, printer, options, &*output);
     }
     return Capabilities(ui, printer, options);
 }

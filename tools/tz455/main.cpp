@@ -1,7 +1,9 @@
 // tz455: print documents to plotter jobs, inspect and preview jobs.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 
 #include "commands.h"
 
@@ -33,6 +35,17 @@ int Help(int, char**) {
     return 0;
 }
 
+// A command that succeeded fails when what it wrote to standard output did not arrive.
+int FinishOutput(const char* name, int status) {
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+        std::fprintf(stderr, "tz455 %s: cannot write to standard output: %s\n", name,
+                     std::strerror(errno));
+        return 1;
+    }
+    return status;
+}
+
 } // namespace
 } // namespace tz455
 
@@ -48,7 +61,7 @@ int main(int argc, char** argv) {
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) == 0) {
             try {
-                return command.run(argc - 2, argv + 2);
+                return FinishOutput(command.name, command.run(argc - 2, argv + 2));
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "tz455 %s: %s\n", command.name, error.what());
                 return 1;
