@@ -61,6 +61,7 @@ struct Command {
     std::span<const uint8_t> document; // title block: the document name
     std::vector<PolylineItem> polyline;
     bool twoByteLabel = false; // LB in two-byte label mode: data holds byte pairs
+    bool unknown = false;      // an HP-GL/2 instruction outside the table, skipped
 
     double Param(std::size_t i, double fallback = 0) const {
         return i < params.size() && params[i].present ? params[i].value : fallback;

@@ -24,16 +24,29 @@ constexpr uint32_t EvenUpTo(int n) {
 }
 
 using S = HpglSyntax;
+constexpr uint32_t kPairs = 2;
+constexpr uint32_t kBezierPoints = 6;
+
 constexpr HpglEntry kInstructions[] = {
+    {"AA", "arc absolute", S::Numbers, Counts(3, 4)},
     {"AC", "anchor corner", S::Numbers, Counts(0, 2)},
     {"AD", "alternate font", S::Numbers, EvenUpTo(14)},
+    {"AR", "arc relative", S::Numbers, Counts(3, 4)},
+    {"AT", "three-point arc absolute", S::Numbers, Counts(4, 5)},
     {"BL", "buffer label", S::BufferLabel, 0},
     {"BP", "begin plot", S::Numbers, EvenUpTo(8)},
+    {"BR", "Bezier curves relative", S::Groups, kBezierPoints},
+    {"BZ", "Bezier curves absolute", S::Groups, kBezierPoints},
+    {"CI", "circle", S::Numbers, Counts(1, 2)},
     {"CP", "character plot", S::Numbers, Counts(0, 2)},
     {"DF", "default values", S::Numbers, Counts(0)},
     {"DI", "label direction", S::Numbers, Counts(0, 2)},
+    {"DR", "relative label direction", S::Numbers, Counts(0, 2)},
     {"DV", "vertical labels", S::Numbers, UpTo(2)},
+    {"EA", "edge rectangle absolute", S::Numbers, Counts(2)},
     {"EP", "edge polygon", S::Numbers, Counts(0)},
+    {"ER", "edge rectangle relative", S::Numbers, Counts(2)},
+    {"EW", "edge wedge", S::Numbers, Counts(3, 4)},
     {"FP", "fill polygon", S::Numbers, UpTo(1)},
     {"FT", "fill type", S::Numbers, UpTo(3)},
     {"IN", "initialise", S::Numbers, Counts(0)},
@@ -46,28 +59,33 @@ constexpr HpglEntry kInstructions[] = {
     {"LT", "line type", S::Numbers, UpTo(3)},
     {"MC", "merge control", S::Numbers, UpTo(2)},
     {"NP", "number of pens", S::Numbers, UpTo(1)},
-    {"PA", "plot absolute", S::Pairs, 0},
+    {"PA", "plot absolute", S::Groups, kPairs},
     {"PC", "pen colour", S::Numbers, Counts(0, 1, 4)},
-    {"PD", "pen down", S::Pairs, 0},
+    {"PD", "pen down", S::Groups, kPairs},
     {"PE", "polyline", S::Polyline, 0},
     {"PG", "page advance", S::Numbers, UpTo(1)},
     {"PM", "polygon mode", S::Numbers, UpTo(1)},
     {"PP", "pixel placement", S::Numbers, UpTo(1)},
-    {"PR", "plot relative", S::Pairs, 0},
+    {"PR", "plot relative", S::Groups, kPairs},
     {"PS", "page size", S::Numbers, UpTo(2)},
-    {"PU", "pen up", S::Pairs, 0},
+    {"PU", "pen up", S::Groups, kPairs},
     {"PW", "pen width", S::Numbers, UpTo(2)},
+    {"RA", "fill rectangle absolute", S::Numbers, Counts(2)},
     {"RF", "raster fill pattern", S::RasterFill, 0},
+    {"RO", "rotate coordinates", S::Numbers, UpTo(1)},
     {"RR", "fill rectangle", S::Numbers, Counts(2)},
+    {"RT", "three-point arc relative", S::Numbers, Counts(4, 5)},
     {"SA", "select alternate font", S::Numbers, Counts(0)},
     {"SC", "scale", S::Numbers, Counts(0, 4, 5, 7)},
     {"SD", "standard font", S::Numbers, EvenUpTo(14)},
     {"SI", "character size (cm)", S::Numbers, Counts(0, 2)},
     {"SL", "character slant", S::Numbers, UpTo(1)},
     {"SP", "select pen", S::Numbers, UpTo(1)},
+    {"SR", "relative character size", S::Numbers, Counts(0, 2)},
     {"SS", "select standard font", S::Numbers, Counts(0)},
     {"TR", "transparency", S::Numbers, UpTo(1)},
     {"UL", "user line type", S::Numbers, UpTo(21)},
+    {"WG", "fill wedge", S::Numbers, Counts(3, 4)},
     {"WU", "pen width unit", S::Numbers, UpTo(1)},
 };
 
@@ -203,6 +221,24 @@ void Label(ByteReader& reader, Command& command, bool twoByte) {
     }
 }
 
+// An instruction ends at ';', an escape, a sentence or the next mnemonic; one that runs into
+// the end of the job was cut off.
+void EndInstruction(const ByteReader& reader, Command& command, const std::string& name) {
+    if (reader.AtEnd()) {
+        reader.Fail(command.offset, name + " is cut off: the job ends before ';' or another "
+                                           "instruction ends it");
+    }
+    command.end = reader.offset();
+}
+
+// The parameters of an instruction the table does not know, up to what ends it.
+void SkipUnknown(ByteReader& reader) {
+    while (!reader.AtEnd() && reader.Peek() != ';' && reader.Peek() != 0x1B &&
+           reader.Peek() != 0x07) {
+        reader.Advance();
+    }
+}
+
 } // namespace
 
 const HpglEntry* FindHpgl(uint32_t code) {
@@ -229,7 +265,10 @@ Command DecodeHpgl(ByteReader& reader, bool twoByteLabels) {
     const std::string name = {static_cast<char>(first), static_cast<char>(second)};
     const HpglEntry* entry = FindHpgl(command.code);
     if (entry == nullptr) {
-        reader.Fail(command.offset, "unknown HP-GL/2 instruction " + name);
+        command.unknown = true;
+        SkipUnknown(reader);
+        EndInstruction(reader, command, name);
+        return command;
     }
     switch (entry->syntax) {
     case S::Numbers:
@@ -239,11 +278,15 @@ Command DecodeHpgl(ByteReader& reader, bool twoByteLabels) {
                                             std::to_string(command.params.size()) + " parameters");
         }
         break;
-    case S::Pairs:
+    case S::Groups:
         Numbers(reader, command, name);
-        if (command.params.size() % 2 != 0) {
-            reader.Fail(command.offset, name + " expects coordinate pairs, found " +
-                                            std::to_string(command.params.size()) + " numbers");
+        if (command.params.size() % entry->counts != 0) {
+            reader.Fail(command.offset,
+                        name + " expects " +
+                            (entry->counts == kPairs
+                                 ? "coordinate pairs"
+                                 : "groups of " + std::to_string(entry->counts) + " numbers") +
+                            ", found " + std::to_string(command.params.size()) + " numbers");
         }
         break;
     case S::Polyline:
@@ -254,16 +297,18 @@ Command DecodeHpgl(ByteReader& reader, bool twoByteLabels) {
             break;
         }
         Label(reader, command, false);
-        break;
+        command.end = reader.offset();
+        return command;
     case S::Label:
         Label(reader, command, twoByteLabels);
-        break;
+        command.end = reader.offset();
+        return command;
     case S::RasterFill:
         Numbers(reader, command, name);
         CheckRasterFill(reader, command, name);
         break;
     }
-    command.end = reader.offset();
+    EndInstruction(reader, command, name);
     return command;
 }
 

@@ -7,6 +7,7 @@
 #include "escapes.h"
 #include "format.h"
 #include "hpgl.h"
+#include "page_extent.h"
 #include "raster.h"
 #include "sentence.h"
 
@@ -14,6 +15,8 @@ namespace tzjobview {
 namespace {
 
 constexpr std::size_t kMaxShownBytes = 12;
+constexpr int kUnitsPerInch = 1016;
+constexpr int kFineUnitsPerInch = 2540;
 
 struct PageCounts {
     std::size_t start = 0;
@@ -78,10 +81,13 @@ private:
     std::string Hpgl(const Command& command);
     void Polyline(const Command& command, std::span<const uint8_t> job);
     void Summary(std::size_t end, bool advanced);
+    void FollowPage(const Command& command);
 
     std::ostream& out_;
     RasterState raster_;
     PageCounts page_;
+    PageExtent extent_;
+    int unitsPerInch_ = kUnitsPerInch;
     int pageNumber_ = 1;
     double x_ = 0, y_ = 0;
     double savedX_ = 0, savedY_ = 0;
@@ -151,6 +157,9 @@ std::string Lister::Escape(const Command& command) {
 }
 
 std::string Lister::Hpgl(const Command& command) {
+    if (command.unknown) {
+        return "unknown instruction, skipped";
+    }
     const HpglEntry* entry = FindHpgl(command.code);
     if (command.code == HpglCode("LB") || command.code == HpglCode("BL")) {
         std::string text = command.twoByteLabel ? "two-byte " : "";
@@ -247,8 +256,22 @@ void Lister::Add(const Command& command, std::span<const uint8_t> job) {
         break;
     }
     Count(command, transfer);
+    FollowPage(command);
     if (command.kind == Kind::Hpgl && command.code == HpglCode("PG")) {
         Summary(command.end, true);
+    }
+}
+
+// The plotter units and the page of the plot, as the preview takes them.
+void Lister::FollowPage(const Command& command) {
+    if (command.kind == Kind::SentenceCommand && command.code == SentenceCode("SC")) {
+        unitsPerInch_ = command.Param(1) == 1 ? kFineUnitsPerInch : kUnitsPerInch;
+    } else if (command.kind == Kind::Hpgl && command.code == HpglCode("PS")) {
+        if (const auto corner = PageSizeCorner(command)) {
+            extent_.AddPageSize(corner->first, corner->second);
+        }
+    } else if (command.kind == Kind::Hpgl && command.code == HpglCode("IP") && command.Has(3)) {
+        extent_.AddFrame(command.Param(0), command.Param(1), command.Param(2), command.Param(3));
     }
 }
 
@@ -260,9 +283,11 @@ void Lister::Summary(std::size_t end, bool advanced) {
          << p.escapes << ", raster transfers " << p.transfers << ", HP-GL/2 " << p.hpgl
          << ", labels " << p.labels << ", text " << p.text << '\n'
          << "  bytes: vectors " << p.vectorBytes << ", raster " << p.rasterBytes << ", pictures "
-         << p.pictureBytes << '\n';
+         << p.pictureBytes << '\n'
+         << "  page size: " << extent_.Describe(unitsPerInch_) << '\n';
     ++pageNumber_;
     page_ = {};
+    extent_ = {};
     page_.start = end;
 }
 

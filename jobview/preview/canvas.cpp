@@ -71,6 +71,15 @@ void HatchPath(cairo_t* target, cairo_path_t* path, const void* what) {
     cairo_stroke(target);
 }
 
+// Paths are built on a context without bounds: cairo leaves out glyphs that fall outside the
+// target of the context on which text becomes a path.
+cairo_t* CreatePathContext() {
+    cairo_surface_t* unbounded = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_t* context = cairo_create(unbounded);
+    cairo_surface_destroy(unbounded);
+    return context;
+}
+
 // A pixel coordinate within 0 and `limit`, however far off the picture the value lies.
 int Pixel(double value, int limit) {
     return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
@@ -96,7 +105,7 @@ Area Area::Intersect(const Area& other) const {
 
 Canvas::Canvas(double pixelsPerUnit) : measuring_(true), pixelsPerUnit_(pixelsPerUnit) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    context_ = cairo_create(surface_);
+    context_ = CreatePathContext();
     cairo_matrix_init_identity(&matrix_);
     cairo_set_tolerance(context_, kTolerance / pixelsPerUnit);
 }
@@ -125,9 +134,7 @@ Canvas::Canvas(const Area& area, double pixelsPerUnit, std::size_t maxPixels)
         std::fill_n(Row(y), width_, kWhite);
     }
     Touched();
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    context_ = cairo_create(scratch);
-    cairo_surface_destroy(scratch);
+    context_ = CreatePathContext();
     cairo_matrix_init(&matrix_, 0, pixelsPerUnit, pixelsPerUnit, 0, -area.y0 * pixelsPerUnit,
                       -area.x0 * pixelsPerUnit);
     cairo_set_matrix(context_, &matrix_);

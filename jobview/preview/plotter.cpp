@@ -1,6 +1,7 @@
 #include "plotter.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "decode_error.h"
 #include "image_painter.h"
@@ -60,6 +61,14 @@ void Plotter::Execute(const Command& command) {
         Escape(command);
         break;
     case Kind::Hpgl: {
+        if (command.unknown) {
+            if (Painting()) {
+                Skipped& skipped = skipped_[CommandName(command)];
+                skipped.firstOffset = skipped.count == 0 ? command.offset : skipped.firstOffset;
+                ++skipped.count;
+            }
+            return;
+        }
         static constexpr struct {
             uint32_t code;
             Handler handler;
@@ -101,6 +110,18 @@ void Plotter::Execute(const Command& command) {
     case Kind::Text:
         break;
     }
+}
+
+std::vector<std::string> Plotter::Warnings() const {
+    std::vector<std::string> lines;
+    for (const auto& [name, skipped] : skipped_) {
+        char offset[24];
+        std::snprintf(offset, sizeof offset, "0x%08zx", skipped.firstOffset);
+        lines.push_back("unknown HP-GL/2 instruction " + name + " skipped (" +
+                        std::to_string(skipped.count) +
+                        (skipped.count == 1 ? " time, at " : " times, first at ") + offset + ")");
+    }
+    return lines;
 }
 
 void Plotter::Finish() {

@@ -3,6 +3,7 @@
 // on a canvas.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "canvas.h"
 #include "command.h"
 #include "hpgl_state.h"
+#include "page_extent.h"
 #include "raster.h"
 
 namespace tzjobview {
@@ -34,10 +36,12 @@ public:
 
     bool pageDone() const { return plot_ > settings_.page; }
     int plotsBegun() const { return plot_; }
-    const Area& pageArea() const { return pageArea_; }
+    const Area& pageArea() const { return page_.area(); }
     int unitsPerInch() const;
     bool mirrorX() const { return mirrorX_; }
     bool mirrorY() const { return mirrorY_; }
+    // What the plotter skipped: one line per unknown instruction, with its first offset.
+    std::vector<std::string> Warnings() const;
 
     using Handler = void (Plotter::*)(const Command&);
 
@@ -113,7 +117,7 @@ private:
     Canvas& canvas_;
     PlotterSettings settings_;
     int plot_ = 1;
-    Area pageArea_;
+    PageExtent page_;
     int sentenceUnits_ = 1016;
     int deviceResolution_ = 0;
     bool variableDot_ = false;
@@ -130,6 +134,12 @@ private:
     Point cursor_;
     std::unique_ptr<Image> image_;
     std::unique_ptr<void, JisCloser> jis_;
+
+    struct Skipped {
+        std::size_t firstOffset = 0;
+        std::size_t count = 0;
+    };
+    std::map<std::string, Skipped> skipped_;
 };
 
 } // namespace tzjobview

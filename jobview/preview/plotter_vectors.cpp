@@ -419,9 +419,7 @@ void Plotter::ScalingPoints(const Command& command) {
                         : Point{state_.p2.x + p1.x - state_.p1.x, state_.p2.y + p1.y - state_.p1.y};
         state_.p1 = p1;
         if (command.Has(3) && Painting()) {
-            pageArea_ = pageArea_.Union(
-                {std::min(state_.p1.x, state_.p2.x), std::min(state_.p1.y, state_.p2.y),
-                 std::max(state_.p1.x, state_.p2.x), std::max(state_.p1.y, state_.p2.y)});
+            page_.AddFrame(state_.p1.x, state_.p1.y, state_.p2.x, state_.p2.y);
         }
     }
     Rescale();
@@ -599,13 +597,13 @@ void Plotter::PolygonMode(const Command& command) {
 }
 
 void Plotter::PageSize(const Command& command) {
-    if (command.Has(1)) {
-        if (command.Param(0) <= 0 || command.Param(1) <= 0) {
+    if (const auto corner = PageSizeCorner(command)) {
+        if (corner->first <= 0 || corner->second <= 0) {
             Fail(command, "page size not above 0");
         }
-        hardClip_ = {command.Param(0), command.Param(1)};
+        hardClip_ = {corner->first, corner->second};
         if (Painting()) {
-            pageArea_ = pageArea_.Union({0, 0, hardClip_.x, hardClip_.y});
+            page_.AddPageSize(hardClip_.x, hardClip_.y);
         }
     }
     state_.p1 = {};

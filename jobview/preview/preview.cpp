@@ -45,6 +45,9 @@ std::unique_ptr<Canvas> RenderPage(std::span<const uint8_t> job, const PreviewOp
         std::make_unique<Canvas>(area, options.dpi / survey.unitsPerInch(), options.maxPixels);
     Plotter plotter(*canvas, settings);
     Follow(job, plotter);
+    if (options.warnings != nullptr) {
+        *options.warnings = plotter.Warnings();
+    }
     canvas->Mirror(plotter.mirrorX(), plotter.mirrorY());
     return canvas;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "canvas.h"
 
@@ -16,6 +18,7 @@ struct PreviewOptions {
     int page = 1;         // pages joined by auto-connection count as one
     int unitsPerInch = 0; // 0: as the job's sentence says
     std::size_t maxPixels = std::size_t{1} << 26;
+    std::vector<std::string>* warnings = nullptr; // receives what was skipped, when given
 };
 
 // Throws DecodeError for damaged bytes and std::runtime_error for a page the job does not

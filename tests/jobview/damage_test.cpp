@@ -45,7 +45,11 @@ TEST(Damage, ErrorNamesOffsetAndExpectation) {
          "\x1b"
          "E\x01"sv,
          2, "expected an escape sequence"},
-        {"unknown HP-GL/2 instruction", "\x1b%0BSP1;ZZ3;"sv, 8, "unknown HP-GL/2 instruction ZZ"},
+        {"instruction cut off by the end of the job", "\x1b%0BIP0,0,8160,815"sv, 4,
+         "IP is cut off: the job ends before ';'"},
+        {"polyline cut off by the end of the job", "\x1b%0BPE7<=__"sv, 4, "PE is cut off"},
+        {"unknown instruction cut off by the end of the job", "\x1b%0BSP1;ZZ3"sv, 8,
+         "ZZ is cut off"},
         {"wrong parameter count", "\x1b%0BIW1,2,3;"sv, 4, "IW does not take 3 parameters"},
         {"odd coordinate count", "\x1b%0BPA1,2,3;"sv, 4, "expects coordinate pairs"},
         {"number beyond 2^30", "\x1b%0BPA9999999999,0"sv, 6, "out of range"},

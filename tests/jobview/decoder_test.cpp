@@ -217,7 +217,7 @@ TEST(Decoder, HpglInstructionsAndContexts) {
 }
 
 TEST(Decoder, InstructionsWithoutSemicolons) {
-    const auto commands = DecodeAll("\x1b%0BSP1PA10,-20 30 40PD"sv);
+    const auto commands = DecodeAll("\x1b%0BSP1PA10,-20 30 40PD;"sv);
     ASSERT_EQ(commands.size(), 4u);
     EXPECT_EQ(commands[2].code, HpglCode("PA"));
     ASSERT_EQ(commands[2].params.size(), 4u);
@@ -241,7 +241,7 @@ TEST(Decoder, LabelsInBothLabelModes) {
 }
 
 TEST(Decoder, RasterFillCells) {
-    const auto commands = DecodeAll("\x1b%0B;RF1,2,2,4,5,5,4;FT11,1"sv);
+    const auto commands = DecodeAll("\x1b%0B;RF1,2,2,4,5,5,4;FT11,1;"sv);
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[1].params.size(), 7u);
     EXPECT_EQ(commands[2].Param(0), 11);

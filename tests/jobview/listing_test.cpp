@@ -27,7 +27,9 @@ TEST(Listing, PolylinePairsAbsoluteAndRelative) {
               "page 1: 0x00000000 to 0x00000013, 19 bytes\n"
               "  commands: sentence 0, title 0, escapes 1, raster transfers 0, HP-GL/2 2, "
               "labels 0, text 0\n"
-              "  bytes: vectors 14, raster 0, pictures 0\n");
+              "  bytes: vectors 14, raster 0, pictures 0\n"
+              "  page size: none given (no PS, no scaling frames): the preview shows the extent "
+              "of what the page draws\n");
 }
 
 TEST(Listing, SentenceAndTitle) {
@@ -41,7 +43,43 @@ TEST(Listing, SentenceAndTitle) {
                        "page 1: 0x00000000 to 0x0000002f, 47 bytes, no page advance\n"
                        "  commands: sentence 3, title 1, escapes 1, raster transfers 0, HP-GL/2 0, "
                        "labels 0, text 0\n"
-                       "  bytes: vectors 0, raster 0, pictures 0\n");
+                       "  bytes: vectors 0, raster 0, pictures 0\n"
+                       "  page size: none given (no PS, no scaling frames): the preview shows "
+                       "the extent of what the page draws\n");
+}
+
+struct PageSizeCase {
+    const char* name;
+    std::string_view job;
+    const char* said;
+};
+
+TEST(Listing, SaysWhichPageSizeThePreviewTakes) {
+    // PS gives the extent across the feed first; joined pages without PS are framed by IP.
+    const PageSizeCase cases[] = {
+        {"page size", "\x1b%0BPS8160,11640;IP;SC;IW;PG;"sv,
+         "page size: 11640 x 8160 plotter units along and across the feed (291.0 x 204.0 mm at "
+         "1016 units per inch), from PS"},
+        {"joined pages in finer units",
+         "\aKesto_PM;*SC2,1,,0,720,1;*CT5,P\0\0;*FF0;\x1b%0BIP0,0,25400,12700;DF;"
+         "IP25000,0,50400,12700;PG;"sv,
+         "page size: 50400 x 12700 plotter units along and across the feed (504.0 x 127.0 mm "
+         "at 2540 units per inch), assumed from the scaling frames (IP) of the joined pages: no "
+         "PS"},
+    };
+    for (const PageSizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string listing = Listing(c.job);
+        EXPECT_NE(listing.find(c.said), std::string::npos) << listing;
+    }
+}
+
+TEST(Listing, UnknownInstructionIsListedAndSkipped) {
+    const std::string listing = Listing("\x1b%0BZZ3,a b;SP1;"sv);
+    EXPECT_NE(listing.find("0x00000004  ZZ              unknown instruction, skipped\n"
+                           "0x0000000c  SP              1  select pen\n"),
+              std::string::npos)
+        << listing;
 }
 
 TEST(Listing, RasterRowsWithMethodAndLengths) {
@@ -84,10 +122,10 @@ TEST(Listing, LabelsAndTextQuoted) {
 }
 
 TEST(Listing, OneSummaryPerPageAdvance) {
-    const std::string listing = Listing("\x1b%0B;PG;SP1;PG;SP2"sv);
+    const std::string listing = Listing("\x1b%0B;PG;SP1;PG;SP2;"sv);
     EXPECT_NE(listing.find("page 1: 0x00000000 to 0x00000007"), std::string::npos) << listing;
     EXPECT_NE(listing.find("page 2: 0x00000007 to 0x0000000e"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("page 3: 0x0000000e to 0x00000012, 4 bytes, no page advance"),
+    EXPECT_NE(listing.find("page 3: 0x0000000e to 0x00000013, 5 bytes, no page advance"),
               std::string::npos)
         << listing;
 }

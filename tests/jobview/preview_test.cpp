@@ -36,9 +36,10 @@ std::string DrawBy(long x, long y) {
     return ";PE7" + Pe(x) + Pe(y) + ";";
 }
 
-// A vector page of the given size in plotter units (1016 per inch).
-std::string VectorPage(long length, long width, const std::string& drawing) {
-    return "\x1b%-1BBP;DF;PS" + std::to_string(length) + "," + std::to_string(width) +
+// A vector page of the given size in plotter units (1016 per inch) along X (the feed) and
+// along Y (across it); the driver writes PS across, then along.
+std::string VectorPage(long along, long across, const std::string& drawing) {
+    return "\x1b%-1BBP;DF;PS" + std::to_string(across) + "," + std::to_string(along) +
            ";IP;SC;IW;MC0;TR0;WU0;NP256;PP0;" + drawing + ";PG;";
 }
 
@@ -323,6 +324,54 @@ TEST(Preview, LabelsAtTheirSizeAndDirection) {
     box = InkBox(*canvas);
     EXPECT_GE(box.top, 49);
     EXPECT_GT(box.bottom - box.top, 2 * (box.right - box.left));
+}
+
+TEST(Preview, LabelsFarFromTheOrigin) {
+    // Labels of the default character size 300 mm down or across the page: the ink starts at
+    // the pen, at two resolutions.
+    struct Pen {
+        long x, y;
+    };
+    const Pen pens[] = {{12000, 1000}, {1000, 12000}, {12000, 12000}};
+    for (const double dpi : {50.0, 100.0}) {
+        for (const Pen& pen : pens) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi, pen " + std::to_string(pen.x) + "," +
+                         std::to_string(pen.y));
+            const auto canvas =
+                Render(VectorPage(13000, 13000, MoveTo(pen.x, pen.y) + ";LBHHH\x03"), dpi);
+            const Box box = InkBox(*canvas);
+            const double pixels = dpi / 1016, character = 0.269 * dpi / 2.54;
+            EXPECT_NEAR(box.top, static_cast<double>(pen.x) * pixels, character + 1);
+            EXPECT_NEAR(box.left, static_cast<double>(pen.y) * pixels, character);
+            EXPECT_GT(box.bottom - box.top, 2 * character); // three characters down X
+        }
+    }
+}
+
+TEST(Preview, PageSizeAcrossThenAlongTheFeed) {
+    // A4 portrait as the driver writes it: 204 mm across, 291 mm along the feed; a line at
+    // the far end of the feed is inside the page.
+    const auto canvas = Render("\x1b%-1BBP;DF;PS8160,11640;IP;SC;IW;PW1;SP1" + MoveTo(11400, 0) +
+                               DrawBy(0, 8160) + ";PG;");
+    EXPECT_EQ(canvas->height(), 573); // 11640 units along X are picture rows
+    EXPECT_EQ(canvas->width(), 402);
+    ExpectPixels(*canvas, {{561, 200, kBlack}, {550, 200, kWhite}});
+}
+
+TEST(Preview, UnknownInstructionIsSkippedWithAWarning) {
+    std::vector<std::string> warnings;
+    tzjobview::PreviewOptions options;
+    options.warnings = &warnings;
+    const auto canvas = tzjobview::RenderPage(
+        jobview_test::Bytes(
+            VectorPage(1016, 1016, "ZZ1,2;PW1;SP1;QQ;ZZ" + MoveTo(508, 0) + DrawBy(0, 1016))),
+        options);
+    ExpectPixels(*canvas, {{25, 25, kBlack}});
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("QQ skipped (1 time, at 0x00000044)"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("ZZ skipped (2 times, first at 0x00000036)"), std::string::npos)
+        << warnings[1];
 }
 
 TEST(Preview, TwoByteAndKatakanaLabelsLeaveInk) {

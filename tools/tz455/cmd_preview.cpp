@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands.h"
 #include "job_file.h"
@@ -28,6 +29,7 @@ constexpr const char* kHelp =
     "             auto-connection count as one\n"
     "  --units N  HP-GL/2 plotter units per inch: 1016, 2032 or 2540 (default: 2540 when\n"
     "             the job's sentence says so, else 1016)\n"
+    "HP-GL/2 instructions the preview does not know are skipped with a warning.\n"
     "Damaged bytes give a message naming their offset, and the exit code is 1.\n";
 
 bool ParseNumber(const char* text, int min, int max, int& value) {
@@ -91,11 +93,16 @@ int Preview(int argc, char** argv) {
     OutputFile picture(output, {job});
     const tzjobview::JobFile file(job);
     std::unique_ptr<tzjobview::Canvas> page;
+    std::vector<std::string> warnings;
+    options.warnings = &warnings;
     try {
         page = tzjobview::RenderPage(file.bytes(), options);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "tz455 preview: %s: %s\n", job, error.what());
         return 1;
+    }
+    for (const std::string& warning : warnings) {
+        std::fprintf(stderr, "tz455 preview: %s: warning: %s\n", job, warning.c_str());
     }
     try {
         page->WritePng(picture.WritePath().c_str());
