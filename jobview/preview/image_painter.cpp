@@ -1,6 +1,7 @@
 #include "image_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,21 @@ int Bit(const uint8_t* row, std::size_t pixel) {
     return row[pixel >> 3] >> (7 - (pixel & 7)) & 1;
 }
 
+int TwoBitLevel(const uint8_t* row, std::size_t dot) {
+    return row[dot >> 2] >> (6 - 2 * (dot & 3)) & 3;
+}
+
+// The light a two-bit black dot of one level and a colour dot of another leave.
+constexpr auto kTwoBitLight = [] {
+    std::array<std::array<double, 4>, 4> light = {};
+    for (int k = 0; k < 4; ++k) {
+        for (int c = 0; c < 4; ++c) {
+            light[k][c] = (1 - k / kTwoBitLevels) * (1 - c / kTwoBitLevels);
+        }
+    }
+    return light;
+}();
+
 } // namespace
 
 ImagePainter::ImagePainter(Canvas& canvas, const ImageGeometry& geometry, int rop, bool twoBitDots)
@@ -128,16 +144,47 @@ void ImagePainter::AddRow(const RasterState& raster, std::size_t row, int planes
     ++rows_;
 }
 
+// Each dot shows the colour of its combination of inks: black leaves no light, and each of
+// cyan, magenta and yellow takes away the light of its channel. The sums hold the light left
+// in red, green and blue, dot by dot.
 void ImagePainter::AddInk(const RasterState& raster) {
-    for (int plane = kBlack; plane <= kYellow; ++plane) {
-        if (!raster.Inked(plane)) {
+    const bool black = raster.Inked(kBlack);
+    for (int ink = kCyan; ink <= kYellow; ++ink) {
+        const int channel = ink - kCyan;
+        const bool coloured = raster.Inked(ink);
+        if (twoBitDots_ && (black || coloured)) {
+            AddTwoBitLight(raster.Plane(kBlack).data(), raster.Plane(ink).data(), channel);
             continue;
         }
-        const uint8_t* row = raster.Plane(plane).data();
-        for (std::size_t c = 0; c < sourceStart_.size(); ++c) {
-            sums_[c * kSums + static_cast<std::size_t>(plane)] +=
-                InkOf(row, sourceStart_[c], sourceEnd_[c], twoBitDots_);
+        const uint8_t* covered = nullptr;
+        if (black && coloured) {
+            const auto k = raster.Plane(kBlack), c = raster.Plane(ink);
+            covered_.resize(k.size());
+            for (std::size_t i = 0; i < k.size(); ++i) {
+                covered_[i] = k[i] | c[i];
+            }
+            covered = covered_.data();
+        } else if (black || coloured) {
+            covered = raster.Plane(black ? kBlack : ink).data();
         }
+        for (std::size_t c = 0; c < sourceStart_.size(); ++c) {
+            const std::size_t dots = sourceEnd_[c] - sourceStart_[c];
+            const std::size_t dark =
+                covered == nullptr ? 0 : CountBits(covered, sourceStart_[c], sourceEnd_[c], 0xFF);
+            sums_[c * kSums + static_cast<std::size_t>(channel)] +=
+                static_cast<double>(dots - dark);
+        }
+    }
+}
+
+// Two-bit dots: a dot of level l of 3 takes away l thirds of the light.
+void ImagePainter::AddTwoBitLight(const uint8_t* black, const uint8_t* ink, int channel) {
+    for (std::size_t c = 0; c < sourceStart_.size(); ++c) {
+        double light = 0;
+        for (std::size_t dot = sourceStart_[c]; dot < sourceEnd_[c]; ++dot) {
+            light += kTwoBitLight[TwoBitLevel(black, dot)][TwoBitLevel(ink, dot)];
+        }
+        sums_[c * kSums + static_cast<std::size_t>(channel)] += light;
     }
 }
 
@@ -251,10 +298,8 @@ void ImagePainter::Flush() {
             uint32_t source;
             int coverage = 255;
             if (inkPlanes_) {
-                const double k = 1 - sums[kBlack] / total;
-                source = Pack(255 * k * (1 - sums[kCyan] / total),
-                              255 * k * (1 - sums[kMagenta] / total),
-                              255 * k * (1 - sums[kYellow] / total));
+                source = Pack(255 * sums[kRed] / total, 255 * sums[kGreen] / total,
+                              255 * sums[kBlue] / total);
             } else {
                 if (sums[kOpaque] <= 0) {
                     continue;

@@ -1,6 +1,7 @@
 // Paints RTL raster (raster pages and pictures) onto the canvas, reducing rows as they arrive:
-// each pixel of the picture sums the source pixels that fall on it, so that a page of any
-// resolution needs no more than one row of sums across the picture.
+// each pixel of the picture sums the source pixels that fall on it (for ink planes the colour
+// of each dot's combination of inks), so that a page of any resolution needs no more than one
+// row of sums across the picture.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,7 @@ private:
     std::size_t EndRow(int outputRow) const;
     void Flush();
     void AddInk(const RasterState& raster);
+    void AddTwoBitLight(const uint8_t* black, const uint8_t* ink, int channel);
     void AddTwoColours(const RasterState& raster, uint32_t background, uint32_t ink);
     void AddColours(const RasterState& raster);
 
@@ -59,6 +61,7 @@ private:
     std::vector<double> sums_;
     std::vector<uint32_t> colours_;
     std::vector<uint8_t> opaque_;
+    std::vector<uint8_t> covered_; // dots of black or one colour ink, of the current row
 };
 
 } // namespace tzjobview

@@ -13,6 +13,31 @@ constexpr int kUnitsPerInch = 1016;
 constexpr int kFineUnitsPerInch = 2540;
 constexpr int kDefaultResolution = 300;
 constexpr double kDecipointsPerInch = 720;
+constexpr double kHostRasterMode = 7; // *CM7: the host rasterised the page
+
+// The quality modes' dots per inch along each axis, in multiples of the device resolution of
+// the sentence: twice across the feed for resolution indices 1, 5 and 9, twice along it for
+// 2, 3, 6, 7, 10 and 11.
+struct QualityAxes {
+    int across = 1, along = 1;
+};
+QualityAxes AxesOf(int resolutionIndex) {
+    switch (resolutionIndex) {
+    case 1:
+    case 5:
+    case 9:
+        return {2, 1};
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+        return {1, 2};
+    default:
+        return {};
+    }
+}
 
 bool Moves(const Command& command) {
     return command.kind == Kind::Hpgl &&
@@ -137,6 +162,10 @@ void Plotter::Sentence(const Command& command) {
         }
     } else if (command.code == SentenceCode("IP")) {
         variableDot_ = command.Param(1) == 2;
+    } else if (command.code == SentenceCode("PR")) {
+        resolutionIndex_ = static_cast<int>(command.Param(0));
+    } else if (command.code == SentenceCode("CM")) {
+        hostRaster_ = command.Param(0) == kHostRasterMode;
     } else if (command.code == SentenceCode("MR")) {
         const double axis = command.Param(0);
         const bool on = command.Param(1) != 0;
@@ -213,8 +242,11 @@ void Plotter::StartImage() {
     ImageGeometry& geometry = image_->geometry;
     geometry.origin = image_->origin;
     geometry.pixels = raster_.width() / (twoBitDots ? 2 : 1);
-    const double dot = units / resolution;
-    geometry.columnStep = geometry.rowStep = dot;
+    // The host's raster has the quality mode's dots; a picture inside a vector page has
+    // square ones.
+    const QualityAxes axes = hostRaster_ ? AxesOf(resolutionIndex_) : QualityAxes{};
+    geometry.columnStep = units / (resolution * axes.across);
+    geometry.rowStep = units / (resolution * axes.along);
     if (raster_.scaled()) {
         const double width = raster_.destinationWidth() * units / kDecipointsPerInch;
         const double height = raster_.destinationHeight() * units / kDecipointsPerInch;

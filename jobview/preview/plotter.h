@@ -121,6 +121,8 @@ private:
     int sentenceUnits_ = 1016;
     int deviceResolution_ = 0;
     bool variableDot_ = false;
+    int resolutionIndex_ = 0;
+    bool hostRaster_ = false;
     bool mirrorX_ = false, mirrorY_ = false;
 
     HpglState state_;

@@ -5,7 +5,10 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/resource.h>
 
+#include <array>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "decode_error.h"
 #include "job_bytes.h"
@@ -266,6 +269,92 @@ TEST(Preview, KcmyRasterBarChart) {
     const std::string halfBlack[4] = {"\xCC\0\0\0"s, "\0\0\0\0"s, "\0\0\0\0"s, "\0\0\0\0"s};
     canvas = Render(BarChart("", halfBlack, 32), 25);
     EXPECT_NEAR(static_cast<int>(At(*canvas, 0, 0) & 0xFF), 128, 1);
+}
+
+// A raster page of ink planes, rows of black, cyan, magenta and yellow planes of `dots` each.
+std::string InkPage(const std::string& sentence, int dots,
+                    const std::vector<std::array<std::string, 4>>& rows) {
+    std::string job = "\aKesto_PM;" + sentence + "*CT5,P\0\0;*FF0;\x1b"s +
+                      "E\x1b%0A\x1b&a1N\x1b*r" + std::to_string(dots) + "S\x1b*r" +
+                      std::to_string(rows.size()) + "T\x1b*r-4U\x1b*r1A\x1b*b0M";
+    for (const auto& planes : rows) {
+        for (int plane = 0; plane < 4; ++plane) {
+            job += "\x1b*b" + std::to_string(planes[plane].size()) + (plane < 3 ? "V" : "W") +
+                   planes[plane];
+        }
+    }
+    return job + "\x1b*rC\x1b*rC\x1b%0BPG;";
+}
+
+TEST(Preview, InkDotsReducedByTheirCombinations) {
+    // The colour of each combination of black, cyan, magenta and yellow at a dot, averaged
+    // over the 4 x 4 dots of each picture pixel, on random dots with black and colour often on
+    // the same spot.
+    constexpr uint32_t kCombination[8] = {kWhite, kYellow, kMagenta, kRed,
+                                          kCyan,  kGreen,  kBlue,    kBlack};
+    constexpr int kDots = 32, kRows = 8, kSide = 4;
+    std::mt19937 random(27);
+    std::vector<std::array<std::string, 4>> rows(kRows);
+    std::vector<uint32_t> dotColours(kDots * kRows);
+    for (int row = 0; row < kRows; ++row) {
+        for (auto& plane : rows[row]) {
+            plane.assign(kDots / 8, '\0');
+        }
+        for (int dot = 0; dot < kDots; ++dot) {
+            const unsigned inks = random() % 16; // bit 3 black, 2 cyan, 1 magenta, 0 yellow
+            for (int plane = 0; plane < 4; ++plane) {
+                if ((inks >> (3 - plane) & 1) != 0) {
+                    rows[row][plane][dot / 8] |= static_cast<char>(0x80 >> (dot % 8));
+                }
+            }
+            dotColours[row * kDots + dot] = inks >= 8 ? kBlack : kCombination[inks];
+        }
+    }
+    const auto canvas = Render(InkPage("*SC2,,,,100,1;", kDots, rows), 100.0 / kSide);
+    ASSERT_EQ(canvas->width(), kDots / kSide);
+    ASSERT_EQ(canvas->height(), kRows / kSide);
+    for (int y = 0; y < canvas->height(); ++y) {
+        for (int x = 0; x < canvas->width(); ++x) {
+            for (int shift : {16, 8, 0}) {
+                int sum = 0;
+                for (int row = y * kSide; row < (y + 1) * kSide; ++row) {
+                    for (int dot = x * kSide; dot < (x + 1) * kSide; ++dot) {
+                        sum += dotColours[row * kDots + dot] >> shift & 0xFF;
+                    }
+                }
+                EXPECT_NEAR(static_cast<int>(At(*canvas, y, x) >> shift & 0xFF),
+                            sum / (kSide * kSide), 1)
+                    << "pixel " << y << "," << x << ", channel shift " << shift;
+            }
+        }
+    }
+}
+
+struct QualityCase {
+    const char* sentence;
+    int columns, rows; // pixels of 64 dots by 16 rows at 90 dpi
+};
+
+TEST(Preview, HostRasterAtTheQualityModesResolutionOnEachAxis) {
+    const QualityCase cases[] = {
+        {"*PR4;*CM7;*SC2,,,,720,1;", 8, 2},   {"*PR1;*CM7;*SC2,,,,360,1;", 8, 4},
+        {"*PR2;*CM7;*SC2,,,,360,1;", 16, 2},  {"*PR3;*CM7;*SC2,,,,360,1;", 16, 2},
+        {"*PR9;*CM7;*SC2,,,,1440,1;", 2, 1},  {"*PR10;*CM7;*SC2,,,,1440,1;", 4, 0},
+        {"*PR12;*CM7;*SC2,,,,360,1;", 16, 4}, {"*PR1;*CM1;*SC2,0,,0,360,1;", 16, 4},
+    };
+    const std::array<std::string, 4> black = {std::string(8, '\xFF'), "", "", ""};
+    for (const QualityCase& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const std::vector<std::array<std::string, 4>> rows(16, black);
+        if (c.rows == 0) {
+            // Too few rows for a pixel of its own: the page is a pixel high.
+            EXPECT_EQ(Render(InkPage(c.sentence, 64, rows), 90)->height(), 1);
+            continue;
+        }
+        const auto canvas = Render(InkPage(c.sentence, 64, rows), 90);
+        EXPECT_EQ(canvas->width(), c.columns);
+        EXPECT_EQ(canvas->height(), c.rows);
+    }
 }
 
 TEST(Preview, VariableDotRasterBars) {
