@@ -1,7 +1,7 @@
 // RenderBand on a photo-like band at 720 dpi, per method and input, beside a streaming pass
 // over the same input and output bytes (the memory-bound floor).
 
-#include "context.h"
+#include "render/engine/context.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Row encoders on halftoned plane rows of an A0 page at 720 dpi, beside a plain copy.
 
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "decode_error.h"
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
 namespace tzjobview {
 namespace {

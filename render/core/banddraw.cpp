@@ -1,26 +1,9 @@
-// Drawing on the band bitmap of a host-rasterised page: each hooked call goes to the engine's
-// renderer for bitmaps, with the brush origin moved by the band origin so that patterns join
-// across bands, under a guard so that a call the engine makes back to the driver passes
-// straight through. Elsewhere (the vector modes) the translations are not built and the calls
-// refuse, so GDI reports the drawing as failed instead of losing it silently.
-#include <windows.h>
-#include <winddi.h>
-
-#include "devdata.h"
+#include "render/core/banddraw.h"
 
 namespace tzrender {
 namespace {
 
 constexpr BYTE kPatternBits = 0xF0;
-
-// The instance whose band bitmap this is, or null.
-DevData* BandOwner(SURFOBJ* pso) {
-    DevData* dev = ValidDev(pso);
-    return dev != nullptr && (dev->outputMethod & kOutputRasterMask) != 0 &&
-                   dev->raster.bandBitmap != nullptr && pso->hsurf == dev->raster.bandBitmap
-               ? dev
-               : nullptr;
-}
 
 bool NeedsBrush(BYTE rop3) {
     return (((rop3 >> 4) ^ rop3) & (kPatternBits >> 4)) != 0;
@@ -67,67 +50,47 @@ HSURF ExchangedCopy(const SURFOBJ* source) {
 }
 
 } // namespace
-} // namespace tzrender
 
-using namespace tzrender;
+bool IsBandSurface(const DevData* dev, const SURFOBJ* surface) {
+    return (dev->outputMethod & kOutputRasterMask) != 0 && dev->raster.bandBitmap != nullptr &&
+           surface->hsurf == dev->raster.bandBitmap;
+}
 
-extern "C" BOOL APIENTRY DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
-                                       BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs,
-                                       MIX mix) {
-    DevData* dev = BandOwner(pso);
-    if (dev == nullptr) {
-        return FALSE;
-    }
+BOOL BandStrokePath(DevData* dev, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                    BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
     return Forward(dev, pptlBrushOrg, [&](POINTL* origin) {
         return EngStrokePath(pso, ppo, pco, pxo, pbo, origin, plineattrs, mix);
     });
 }
 
-extern "C" BOOL APIENTRY DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
-                                     POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
-    DevData* dev = BandOwner(pso);
-    if (dev == nullptr) {
-        return FALSE;
-    }
+BOOL BandFillPath(DevData* dev, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
+                  POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
     return Forward(dev, pptlBrushOrg, [&](POINTL* origin) {
         return EngFillPath(pso, ppo, pco, pbo, origin, mix, flOptions);
     });
 }
 
-extern "C" BOOL APIENTRY DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
-                                              XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
-                                              LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
-                                              POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
-    DevData* dev = BandOwner(pso);
-    if (dev == nullptr) {
-        return FALSE;
-    }
+BOOL BandStrokeAndFillPath(DevData* dev, SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
+                           BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
+                           POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
     return Forward(dev, pptlBrushOrg, [&](POINTL* origin) {
         return EngStrokeAndFillPath(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, origin,
                                     mixFill, flOptions);
     });
 }
 
-extern "C" BOOL APIENTRY DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
-                                    RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
-                                    BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
-    DevData* dev = BandOwner(pso);
-    if (dev == nullptr) {
-        return FALSE;
-    }
+BOOL BandTextOut(DevData* dev, SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
+                 RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque,
+                 POINTL* pptlOrg, MIX mix) {
     return Forward(dev, pptlOrg, [&](POINTL* origin) {
         return EngTextOut(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, origin,
                           mix);
     });
 }
 
-extern "C" BOOL APIENTRY DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
-                                   XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc,
-                                   POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
-    DevData* dev = BandOwner(psoTrg);
-    if (dev == nullptr) {
-        return FALSE;
-    }
+BOOL BandBitBlt(DevData* dev, SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo,
+                POINTL* pptlBrush, ROP4 rop4) {
     HSURF exchanged = nullptr;
     if (dev->specialDocument != 0 && psoSrc != nullptr && psoSrc->iBitmapFormat == BMF_24BPP &&
         psoSrc->pvScan0 != nullptr) {
@@ -152,15 +115,12 @@ extern "C" BOOL APIENTRY DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* ps
     return result;
 }
 
-// Either rectangle may run backwards (a mirrored transfer) but not be empty. One-bit
-// destinations are halftoned, others take the nearest colour.
-extern "C" BOOL APIENTRY DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask,
-                                       CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
-                                       POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
-                                       POINTL* pptlMask, ULONG) {
-    if (BandOwner(psoDest) == nullptr || prclDest == nullptr || prclSrc == nullptr ||
-        prclDest->right == prclDest->left || prclDest->bottom == prclDest->top ||
-        prclSrc->right == prclSrc->left || prclSrc->bottom == prclSrc->top) {
+BOOL BandStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                    XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest,
+                    RECTL* prclSrc, POINTL* pptlMask) {
+    if (prclDest == nullptr || prclSrc == nullptr || prclDest->right == prclDest->left ||
+        prclDest->bottom == prclDest->top || prclSrc->right == prclSrc->left ||
+        prclSrc->bottom == prclSrc->top) {
         return FALSE;
     }
     const ULONG mode = psoDest->iBitmapFormat == BMF_1BPP ? HALFTONE : COLORONCOLOR;
@@ -168,15 +128,10 @@ extern "C" BOOL APIENTRY DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOB
                          pptlMask, mode);
 }
 
-extern "C" BOOL APIENTRY DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
-                                  MIX mix) {
-    if ((mix & 0xFF) == R2_NOP) {
-        return TRUE;
-    }
-    DevData* dev = BandOwner(pso);
-    if (dev == nullptr) {
-        return FALSE;
-    }
+BOOL BandPaint(DevData* dev, SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+               MIX mix) {
     return Forward(dev, pptlBrushOrg,
                    [&](POINTL* origin) { return EngPaint(pso, pco, pbo, origin, mix); });
 }
+
+} // namespace tzrender

@@ -1,6 +1,6 @@
-#include "bandgeometry.h"
+#include "render/core/bandgeometry.h"
 
-#include "bandconvert.h"
+#include "render/raster/bandconvert.h"
 
 #include <algorithm>
 

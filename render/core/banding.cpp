@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "bandgeometry.h"
-#include "devdata.h"
-#include "page.h"
+#include "render/core/bandgeometry.h"
+#include "render/core/devdata.h"
+#include "render/core/pageframe.h"
 
 namespace tzrender {
 namespace {
@@ -30,8 +30,12 @@ BandPage PageOf(const DevData* dev) {
     SURFOBJ* band = EngLockSurface(dev->raster.bandBitmap);
     const SIZEL size = band != nullptr ? band->sizlBitmap : SIZEL{0, 0};
     EngUnlockSurface(band);
-    return {dev->pageKind, dev->printableWidth, dev->printableHeight,
-            size,          Continuing(dev),     dev->overlap};
+    return {dev->pageKind,
+            dev->writer.transform.printableWidth,
+            dev->writer.transform.printableHeight,
+            size,
+            Continuing(dev),
+            dev->overlap};
 }
 
 // Places the page on the joined plot: a later joined page begins where the previous one
@@ -39,15 +43,16 @@ BandPage PageOf(const DevData* dev) {
 void PlaceRasterPage(DevData* dev) {
     if (dev->origin.x < 0) {
         dev->origin = {0, 0};
-        dev->farCorner = {dev->printableWidth, dev->printableHeight};
+        dev->farCorner = {dev->writer.transform.printableWidth,
+                          dev->writer.transform.printableHeight};
     } else if (!AutoConnected(dev)) {
         return;
     } else if (FeedAlongY(dev)) {
         dev->origin.y = dev->farCorner.y;
-        dev->farCorner.y += dev->printableHeight - dev->overlap;
+        dev->farCorner.y += dev->writer.transform.printableHeight - dev->overlap;
     } else {
         dev->origin.x = dev->farCorner.x;
-        dev->farCorner.x += dev->printableWidth - dev->overlap;
+        dev->farCorner.x += dev->writer.transform.printableWidth - dev->overlap;
     }
     // The engine's page ends with the joined plot, in plotter dots at the feed's scale.
     tzengine::HalftoneContext& engine = dev->raster.engine;
@@ -86,7 +91,7 @@ void EraseBand(DevData* dev) {
 }
 
 bool PageStopped(DevData* dev) {
-    return (dev->jobFlags & kWriteFailed) != 0 ||
+    return (dev->writer.jobFlags & kWriteFailed) != 0 ||
            (dev->pageSurface != nullptr && EngCheckAbort(dev->pageSurface));
 }
 
@@ -96,8 +101,8 @@ tzraster::BandJob JobOf(DevData* dev) {
     tzraster::BandJob job{};
     job.pageKind = dev->pageKind;
     job.mirrored = (dev->outputMethod & kMirrorWalk) != 0;
-    job.pageWidth = dev->printableWidth;
-    job.pageHeight = dev->printableHeight;
+    job.pageWidth = dev->writer.transform.printableWidth;
+    job.pageHeight = dev->writer.transform.printableHeight;
     // A joined page's first rows lie under the previous page's overlap and are not drawn.
     const LONG origin = FeedAlongY(dev) ? dev->origin.y : dev->origin.x;
     job.feedOrigin = Continuing(dev) ? origin - dev->overlap : origin;
@@ -142,7 +147,7 @@ extern "C" BOOL APIENTRY DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
     if (dev == nullptr || pptl == nullptr || dev->raster.bandBitmap == nullptr) {
         return FALSE;
     }
-    dev->jobFlags |= kBandingStarted;
+    dev->writer.jobFlags |= kBandingStarted;
     PlaceRasterPage(dev);
     dev->raster.bandRoutine = tzraster::BandRoutineFor(dev->colourMode & 0xFF);
     if (!StartBands(dev)) {
@@ -163,7 +168,7 @@ extern "C" BOOL APIENTRY DrvNextBand(SURFOBJ* pso, POINTL* pptl) {
         *pptl = kPageDone;
         return TRUE;
     }
-    if ((dev->jobFlags & kPageHeaderWritten) == 0) {
+    if ((dev->writer.jobFlags & kPageHeaderWritten) == 0) {
         WritePageHeader(dev);
     }
     const int converted = ConvertBand(dev);

@@ -1,4 +1,4 @@
-#include "blocklist.h"
+#include "render/core/blocklist.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "colour_setup.h"
+#include "render/core/colour_setup.h"
 
-#include "bandsaturation.h"
-#include "palettes.h"
-#include "recipesetup.h"
+#include "render/raster/bandsaturation.h"
+#include "render/core/palettes.h"
+#include "render/engine/recipesetup.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 // palette translation of 256-colour raster jobs.
 #pragma once
 
-#include "devdata.h"
-#include "setup.h"
+#include "render/core/devdata.h"
+#include "render/core/setup.h"
 #include "tzdevmode.h"
 
 namespace tzrender {

@@ -1,6 +1,6 @@
-#include "devcaps.h"
+#include "render/core/devcaps.h"
 
-#include "palettes.h"
+#include "render/core/palettes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,21 +127,21 @@ void FillDevData(DevData* dev, const RenderSetup& setup) {
     dev->signature = kDevSignature;
     dev->signatureLast = kDevSignature;
 
-    dev->gdiResolution = static_cast<DWORD>(setup.gdiResolution);
+    dev->writer.transform.gdiResolution = static_cast<DWORD>(setup.gdiResolution);
     dev->deviceResolution = static_cast<DWORD>(setup.deviceResolution);
     dev->resolutionRatio = setup.gdiResolution != 0
                                ? static_cast<double>(setup.deviceResolution) / setup.gdiResolution
                                : 1.0;
     dev->resolutionIndex = static_cast<DWORD>(setup.resolutionIndex);
-    dev->orientation = setup.orientation;
+    dev->writer.transform.orientation = setup.orientation;
     dev->pageKind = setup.pageKind;
     dev->psLength = setup.psLength * setup.unitsPerTenthMm;
     dev->psWidth = setup.psWidth * setup.unitsPerTenthMm;
-    dev->printableWidth = ToPixels(setup.printableX, setup.gdiResolution);
-    dev->printableHeight = ToPixels(setup.printableY, setup.gdiResolution);
-    dev->unitsPerInch = static_cast<DWORD>(setup.unitsPerTenthMm * kTenthsPerInch);
-    dev->jobFlags = 0;
-    dev->writer = {};
+    dev->writer.transform.printableWidth = ToPixels(setup.printableX, setup.gdiResolution);
+    dev->writer.transform.printableHeight = ToPixels(setup.printableY, setup.gdiResolution);
+    dev->writer.transform.unitsPerInch = static_cast<DWORD>(setup.unitsPerTenthMm * kTenthsPerInch);
+    dev->writer.jobFlags = 0;
+    dev->writer.pen = {};
 
     const bool raster = HostRasterises(setup.outputMethod);
     const bool joined = (setup.outputMethod & kOutputAutoConnect) != 0;
@@ -171,15 +171,15 @@ void FillDevData(DevData* dev, const RenderSetup& setup) {
 }
 
 ULONG FillGdiInfo(const DevData* dev, const RenderSetup& setup, ULONG size, GDIINFO* out) {
-    const LONG d = static_cast<LONG>(dev->gdiResolution);
+    const LONG d = static_cast<LONG>(dev->writer.transform.gdiResolution);
     const LONG scale = setup.scale > 0 ? setup.scale : 100;
     GDIINFO info = {};
     info.ulVersion = kGdiInfoVersion;
     info.ulTechnology = DT_RASPRINTER;
     info.ulHorzSize = ScaledMicrometres(setup.printableX, setup.scale);
     info.ulVertSize = ScaledMicrometres(setup.printableY, setup.scale);
-    info.ulHorzRes = static_cast<ULONG>(dev->printableWidth);
-    info.ulVertRes = static_cast<ULONG>(dev->printableHeight);
+    info.ulHorzRes = static_cast<ULONG>(dev->writer.transform.printableWidth);
+    info.ulVertRes = static_cast<ULONG>(dev->writer.transform.printableHeight);
     info.cBitsPixel = dev->bitsPerPixel;
     info.cPlanes = 1;
     info.ulNumColors = ColourCount(dev->bitsPerPixel);

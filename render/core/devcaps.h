@@ -2,8 +2,8 @@
 // render setup, GDIINFO, DEVINFO and the default palette.
 #pragma once
 
-#include "devdata.h"
-#include "setup.h"
+#include "render/core/devdata.h"
+#include "render/core/setup.h"
 
 namespace tzrender {
 

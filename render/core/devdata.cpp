@@ -1,4 +1,4 @@
-#include "devdata.h"
+#include "render/core/devdata.h"
 
 namespace tzrender {
 

@@ -5,23 +5,14 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "blocklist.h"
-#include "rastersurface.h"
+#include "render/core/blocklist.h"
+#include "render/core/rastersurface.h"
+#include "render/output/plotwriter.h"
 
 namespace tzrender {
 
 // Written into the first and the last word; every entry point checks both.
 constexpr DWORD kDevSignature = 0x35355A54;
-
-// Job state flags.
-constexpr DWORD kJobOpen = 0x2;
-constexpr DWORD kDocumentEnded = 0x4;
-constexpr DWORD kWriteFailed = 0x8;
-constexpr DWORD kBandingStarted = 0x20;
-constexpr DWORD kVectorPagePrimary = 0x40; // output method bit 8
-constexpr DWORD kVectorPageOther = 0x80;
-constexpr DWORD kPageEndWritten = 0x100;
-constexpr DWORD kPageHeaderWritten = 0x1000;
 
 // Output method word.
 constexpr DWORD kOutputRasterMask = 0x000000FF; // nonzero: the host rasterises
@@ -38,69 +29,27 @@ constexpr DWORD kFormatGray = 32;
 // Page kind bits.
 constexpr DWORD kPageKindRollAcross = 1; // pages follow each other down the y axis
 
-// Actions of the pen movement.
-constexpr WORD kPenDraw = 1;
-constexpr WORD kPenMove = 2;
-constexpr WORD kPenMoveNow = 0x1002;
-
 constexpr size_t kNameSize = 256;
-constexpr size_t kScratchSize = 256;
-
-struct SpoolState {
-    BYTE* buffer;
-    DWORD capacity;
-    DWORD fill;
-};
-
-struct WriterState {
-    WORD peClosed;      // bit 0: the next coordinate reopens the polyline-encoded instruction
-    POINTL position;    // last pen position sent, plotter units
-    WORD lastAction;    // kPen*
-    DWORD vectorOutput; // nonzero once the page's HP-GL/2 context is set up
-    CHAR scratch[kScratchSize];
-};
-
-// HP-GL/2 attribute values last sent; a command goes out only when its value changes.
-struct PenAttributes {
-    LONG merge;
-    DWORD penColours[3];
-    LONG selectedPen;
-    LONG width;
-    LONG dashCount;
-    LONG dashes[20];
-    // The line and clip caches that every page start resets.
-    LONG lineEnd;
-    LONG lineJoin;
-    LONG miterLimit;
-    LONG clipWindow[4];
-};
 
 struct DevData {
     DWORD signature;
     HINSTANCE module;
     BlockList* blocks;
-    HANDLE printer;
     HDEV hdev;
 
     HPALETTE palette;
     const ULONG* paletteEntries;
     DWORD paletteCount;
 
-    DWORD jobFlags;
     DWORD outputMethod;
     DWORD colourMode;
     DWORD bitsPerPixel;
-    DWORD gdiResolution;
     DWORD deviceResolution;
     double resolutionRatio; // device / GDI
-    DWORD unitsPerInch;     // plotter units
     DWORD resolutionIndex;
-    DWORD orientation;
     DWORD pageKind;
     LONG psLength; // plotter units, 0 when not given
     LONG psWidth;
-    LONG printableWidth; // GDI pixels
-    LONG printableHeight;
     CHAR* sentence; // printer-management sentence, null when there is none
 
     COLORADJUSTMENT colourAdjustment;
@@ -117,7 +66,6 @@ struct DevData {
     CHAR printerName[kNameSize];
 
     HSURF deviceSurface;
-    SpoolState spool;
 
     POINTL origin; // of the page on a joined plot, GDI pixels; -1 before the first page
     POINTL farCorner;
@@ -126,8 +74,7 @@ struct DevData {
     SURFOBJ* pageSurface;
     POINTL rasterCursor;
 
-    WriterState writer;
-    PenAttributes pen;
+    PlotWriter writer;
 
     RasterSurface raster;
 

@@ -4,12 +4,12 @@
 #include <winddi.h>
 #include <winspool.h>
 
-#include "colour_setup.h"
-#include "devcaps.h"
-#include "devdata.h"
-#include "enable_error.h"
-#include "jobsettings.h"
-#include "module.h"
+#include "render/core/colour_setup.h"
+#include "render/core/devcaps.h"
+#include "render/core/devdata.h"
+#include "render/core/enable_error.h"
+#include "render/core/jobsettings.h"
+#include "render/core/module.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/values.h"
 
@@ -49,7 +49,7 @@ private:
 // Hands the data module's path (pDataFile of the printer's driver) to the data-module client.
 bool SetDataModulePath(DevData* dev) {
     DWORD needed = 0;
-    GetPrinterDriverW(dev->printer, nullptr, 2, nullptr, 0, &needed);
+    GetPrinterDriverW(dev->writer.printer, nullptr, 2, nullptr, 0, &needed);
     if (needed == 0) {
         return false;
     }
@@ -58,7 +58,7 @@ bool SetDataModulePath(DevData* dev) {
         return false;
     }
     const bool ok =
-        GetPrinterDriverW(dev->printer, nullptr, 2, buffer, needed, &needed) &&
+        GetPrinterDriverW(dev->writer.printer, nullptr, 2, buffer, needed, &needed) &&
         tzaccess::SetPath(dev->module, reinterpret_cast<DRIVER_INFO_2W*>(buffer)->pDataFile);
     GlobalFree(buffer);
     return ok;
@@ -66,7 +66,7 @@ bool SetDataModulePath(DevData* dev) {
 
 void ReadBandBudget(DevData* dev) {
     DWORD megabytes = 0;
-    if (tzaccess::TotalBmbValue(dev->printer, tzaccess::kReadTotalBmb, &megabytes) &&
+    if (tzaccess::TotalBmbValue(dev->writer.printer, tzaccess::kReadTotalBmb, &megabytes) &&
         megabytes != 0) {
         dev->bandBudget = megabytes;
     }
@@ -97,7 +97,7 @@ bool PrepareSentence(DevData* dev, const DriverDevmode& job) {
 // The printer's name in the ANSI code page; stays empty when it cannot be read.
 void ReadPrinterName(DevData* dev) {
     DWORD needed = 0;
-    GetPrinterW(dev->printer, 2, nullptr, 0, &needed);
+    GetPrinterW(dev->writer.printer, 2, nullptr, 0, &needed);
     if (needed == 0) {
         return;
     }
@@ -106,7 +106,8 @@ void ReadPrinterName(DevData* dev) {
         return;
     }
     auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer);
-    if (GetPrinterW(dev->printer, 2, buffer, needed, &needed) && info->pPrinterName != nullptr) {
+    if (GetPrinterW(dev->writer.printer, 2, buffer, needed, &needed) &&
+        info->pPrinterName != nullptr) {
         USHORT oem = 0;
         USHORT ansi = 0;
         EngGetCurrentCodePage(&oem, &ansi);
@@ -141,7 +142,7 @@ extern "C" DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSUR
     }
     std::memset(static_cast<void*>(dev), 0, sizeof *dev);
     dev->blocks = blocks;
-    dev->printer = hDriver;
+    dev->writer.printer = hDriver;
     dev->module = ModuleHandle();
     if (dev->module == nullptr) {
         DestroyBlockList(blocks);

@@ -1,4 +1,4 @@
-#include "enable_error.h"
+#include "render/core/enable_error.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "engineset.h"
+#include "render/core/engineset.h"
 
-#include "devdata.h"
-#include "spool.h"
-#include "engineraster.h"
-#include "thresholds.h"
-#include "transfertables.h"
+#include "render/core/devdata.h"
+#include "render/output/spool.h"
+#include "render/raster/engineraster.h"
+#include "render/engine/thresholds.h"
+#include "render/engine/transfertables.h"
 
 #include <cstdint>
 
@@ -48,7 +48,8 @@ bool AllocatePlanes(DevData* dev, int count, LONG rows) {
 bool SetUpPlanes(DevData* dev, SIZEL band) {
     RasterSurface& r = dev->raster;
     const bool turned = (dev->pageKind & kPageKindTurned) != 0;
-    r.planeWidth = turned ? dev->printableHeight : dev->printableWidth;
+    r.planeWidth =
+        turned ? dev->writer.transform.printableHeight : dev->writer.transform.printableWidth;
     r.planeStride = (r.planeWidth + 3) & ~LONG{3};
     const int count = ColourSurface(dev) ? 3 : 1;
     for (LONG rows = ((turned ? band.cx : band.cy) + 1) / 2; rows > 0; rows = (rows + 1) / 2) {
@@ -75,7 +76,7 @@ bool SetUpOutBuffer(DevData* dev) {
 }
 
 int OwnerWriteFailed(const tzengine::HalftoneContext* context) {
-    return (static_cast<const DevData*>(context->Owner)->jobFlags & kWriteFailed) != 0 ? 1 : 0;
+    return (static_cast<const PlotWriter*>(context->Owner)->jobFlags & kWriteFailed) != 0 ? 1 : 0;
 }
 
 struct Scale {
@@ -107,7 +108,7 @@ void FillContext(DevData* dev) {
     RasterSurface& r = dev->raster;
     tzengine::HalftoneContext& c = r.engine;
     c = {};
-    c.Owner = dev;
+    c.Owner = &dev->writer;
     c.Output = SpoolWriteFromEngine;
     c.OwnerFailed = OwnerWriteFailed;
     c.BuildTables = tzengine::BuildTransferTables;
@@ -145,8 +146,10 @@ void FillContext(DevData* dev) {
     c.ScaleX = static_cast<int16_t>(scale.x * 100);
     c.ScaleY = static_cast<int16_t>(scale.y * 100);
     const bool turned = (dev->pageKind & kPageKindTurned) != 0;
-    const LONG rows = turned ? dev->printableWidth : dev->printableHeight;
-    const LONG columns = turned ? dev->printableHeight : dev->printableWidth;
+    const LONG rows =
+        turned ? dev->writer.transform.printableWidth : dev->writer.transform.printableHeight;
+    const LONG columns =
+        turned ? dev->writer.transform.printableHeight : dev->writer.transform.printableWidth;
     c.PageRect = {0, 0, static_cast<int32_t>(rows * scale.y),
                   static_cast<int32_t>(columns * scale.x)};
     c.PrintRect = c.PageRect;

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "module.h"
+#include "render/core/module.h"
 #include "tzdataaccess/client.h"
 #include "tzexport.h"
 

@@ -1,6 +1,6 @@
-#include "jobsettings.h"
+#include "render/core/jobsettings.h"
 
-#include "devdata.h"
+#include "render/core/devdata.h"
 
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"

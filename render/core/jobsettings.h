@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "setup.h"
+#include "render/core/setup.h"
 #include "tzdataaccess/placement.h"
 #include "tzdevmode.h"
 

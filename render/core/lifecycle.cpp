@@ -1,12 +1,12 @@
 // The document and page lifecycle: job state, the placement of pages on a joined plot, and
 // when the page header and page end are written.
-#include "lifecycle.h"
+#include "render/core/lifecycle.h"
 
 #include <winddi.h>
 
-#include "attributes.h"
-#include "page.h"
-#include "rastersurface.h"
+#include "render/output/attributes.h"
+#include "render/core/pageframe.h"
+#include "render/core/rastersurface.h"
 
 #include <cstring>
 
@@ -48,16 +48,16 @@ void StoreDocumentName(DevData* dev, WCHAR* name) {
 }
 
 void OpenJob(DevData* dev) {
-    dev->jobFlags &= ~kDocumentEnded;
-    dev->jobFlags |= kJobOpen;
+    dev->writer.jobFlags &= ~kDocumentEnded;
+    dev->writer.jobFlags |= kJobOpen;
     if ((dev->outputMethod & kOutputVectorMask) != 0) {
-        dev->jobFlags |=
+        dev->writer.jobFlags |=
             (dev->outputMethod & kOutputVectorPrimary) != 0 ? kVectorPagePrimary : kVectorPageOther;
     }
 }
 
 void ContinueJob(DevData* dev, const DevData* old) {
-    if ((old->jobFlags & kJobOpen) == 0) {
+    if ((old->writer.jobFlags & kJobOpen) == 0) {
         return;
     }
     OpenJob(dev);
@@ -70,14 +70,15 @@ void ContinueJob(DevData* dev, const DevData* old) {
 void PlaceVectorPage(DevData* dev) {
     if (dev->origin.x < 0) {
         dev->origin = {0, 0};
-        dev->farCorner = {dev->printableWidth, dev->printableHeight};
+        dev->farCorner = {dev->writer.transform.printableWidth,
+                          dev->writer.transform.printableHeight};
     } else if ((dev->outputMethod & kOutputAutoConnect) != 0) {
         if ((dev->pageKind & kPageKindRollAcross) != 0) {
-            dev->origin.y += dev->printableHeight - dev->overlap;
-            dev->farCorner.y = dev->origin.y + dev->printableHeight;
+            dev->origin.y += dev->writer.transform.printableHeight - dev->overlap;
+            dev->farCorner.y = dev->origin.y + dev->writer.transform.printableHeight;
         } else {
-            dev->origin.x += dev->printableWidth - dev->overlap;
-            dev->farCorner.x = dev->origin.x + dev->printableWidth;
+            dev->origin.x += dev->writer.transform.printableWidth - dev->overlap;
+            dev->farCorner.x = dev->origin.x + dev->writer.transform.printableWidth;
         }
     }
 }
@@ -103,7 +104,7 @@ extern "C" BOOL APIENTRY DrvStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD) {
 
 extern "C" BOOL APIENTRY DrvStartPage(SURFOBJ* pso) {
     DevData* dev = ValidDev(pso);
-    if (dev == nullptr || (dev->jobFlags & kWriteFailed) != 0) {
+    if (dev == nullptr || (dev->writer.jobFlags & kWriteFailed) != 0) {
         return FALSE;
     }
     dev->pageSurface = pso;
@@ -112,7 +113,7 @@ extern "C" BOOL APIENTRY DrvStartPage(SURFOBJ* pso) {
         WritePageHeader(dev);
     }
     dev->rasterCursor = {0, 0};
-    ResetLineCaches(dev);
+    ResetLineCaches(&dev->writer);
     return TRUE;
 }
 
@@ -137,7 +138,7 @@ extern "C" BOOL APIENTRY DrvEndDoc(SURFOBJ* pso, FLONG) {
         CloseJoinedRaster(dev);
     }
     WriteDocumentEnd(dev);
-    dev->jobFlags &= ~kJobOpen;
-    dev->jobFlags |= kDocumentEnded;
+    dev->writer.jobFlags &= ~kJobOpen;
+    dev->writer.jobFlags |= kDocumentEnded;
     return TRUE;
 }

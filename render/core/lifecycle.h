@@ -1,7 +1,7 @@
 // Pieces of the document and page lifecycle that tests reach directly.
 #pragma once
 
-#include "devdata.h"
+#include "render/core/devdata.h"
 
 namespace tzrender {
 

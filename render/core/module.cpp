@@ -1,4 +1,4 @@
-#include "module.h"
+#include "render/core/module.h"
 
 namespace tzrender {
 

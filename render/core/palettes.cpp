@@ -1,4 +1,4 @@
-#include "palettes.h"
+#include "render/core/palettes.h"
 
 namespace tzrender {
 

@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "devdata.h"
-#include "lifecycle.h"
+#include "render/core/devdata.h"
+#include "render/core/lifecycle.h"
 
 using namespace tzrender;
 

@@ -1,7 +1,7 @@
-#include "rastersurface.h"
+#include "render/core/rastersurface.h"
 
-#include "devdata.h"
-#include "engineset.h"
+#include "render/core/devdata.h"
+#include "render/core/engineset.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,8 +22,8 @@ bool HorizontalBands(const DevData* dev) {
 // As many full-width rows, or full-height columns, as the band memory budget holds.
 SIZEL BudgetBand(const DevData* dev) {
     const uint64_t budget = uint64_t{dev->bandBudget} * kMegabyte;
-    const LONG w = dev->printableWidth;
-    const LONG h = dev->printableHeight;
+    const LONG w = dev->writer.transform.printableWidth;
+    const LONG h = dev->writer.transform.printableHeight;
     if (HorizontalBands(dev)) {
         const uint64_t rows = budget / RowBytes(dev->bitsPerPixel, w);
         return {w, static_cast<LONG>(std::min<uint64_t>(static_cast<ULONG>(h), rows))};
@@ -50,7 +50,8 @@ HSURF CreateBandBitmap(const DevData* dev, ULONG format, SIZEL& size) {
 } // namespace
 
 HSURF EnableBandSurface(DevData* dev, ULONG format) {
-    if (dev->printableWidth <= 0 || dev->printableHeight <= 0 || dev->bitsPerPixel == 0) {
+    if (dev->writer.transform.printableWidth <= 0 || dev->writer.transform.printableHeight <= 0 ||
+        dev->bitsPerPixel == 0) {
         return nullptr;
     }
     SIZEL size = BudgetBand(dev);

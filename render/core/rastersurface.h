@@ -5,8 +5,8 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "bandconvert.h"
-#include "context.h"
+#include "render/raster/bandconvert.h"
+#include "render/engine/context.h"
 
 namespace tzrender {
 

@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "devdata.h"
-#include "rastersurface.h"
-#include "spool.h"
+#include "render/core/devdata.h"
+#include "render/core/rastersurface.h"
+#include "render/core/spoolbuffer.h"
 
 namespace tzrender {
 
@@ -52,7 +52,8 @@ extern "C" HSURF APIENTRY DrvEnableSurface(DHPDEV dhpdev) {
     if (dev == nullptr) {
         return nullptr;
     }
-    const SIZEL page = {dev->printableWidth, dev->printableHeight};
+    const SIZEL page = {dev->writer.transform.printableWidth,
+                        dev->writer.transform.printableHeight};
     if (!SpoolAlloc(dev)) {
         return nullptr;
     }

@@ -1,4 +1,4 @@
-#include "recipesetup.h"
+#include "render/engine/recipesetup.h"
 
 #include "tzdataaccess/client.h"
 

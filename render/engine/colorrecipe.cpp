@@ -1,4 +1,4 @@
-#include "colorrecipe.h"
+#include "render/engine/colorrecipe.h"
 
 #include <algorithm>
 

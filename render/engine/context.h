@@ -36,7 +36,7 @@ inline constexpr int kPageEndNever = 1;    // joined pages: the raster stays ope
 inline constexpr int kPageEndNow = 2;      // close the open page at this call
 
 struct HalftoneContext {
-    void* Owner; // the device instance
+    void* Owner; // the device instance's writer
     EngineOutputHook Output;
     EngineFailedHook OwnerFailed;
     TransferTableBuilder BuildTables;

@@ -1,4 +1,4 @@
-#include "curve5.h"
+#include "render/engine/curve5.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "dotamounts.h"
+#include "render/engine/dotamounts.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Ink amounts of the dots of a row: the source pixels under the dots, converted by the band's
 // separation, repeats by scaling reusing the converted amounts.
 
-#include "kernel.h"
+#include "render/engine/kernel.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Error diffusion: serpentine rows, two weights, smoothing against the row above, zero-ink
 // suppression and primed error rows.
 
-#include "kernel.h"
+#include "render/engine/kernel.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "inkcurve.h"
+#include "render/engine/inkcurve.h"
 
-#include "curve5.h"
+#include "render/engine/curve5.h"
 
 #include <algorithm>
 

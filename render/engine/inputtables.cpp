@@ -1,6 +1,6 @@
-#include "inputtables.h"
+#include "render/engine/inputtables.h"
 
-#include "curve5.h"
+#include "render/engine/curve5.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 #pragma once
 // The state a band driver hands to its kernel, and the kernel signature shared by all methods.
 
-#include "context.h"
-#include "separation.h"
+#include "render/engine/context.h"
+#include "render/engine/separation.h"
 
 #include <cstdint>
 

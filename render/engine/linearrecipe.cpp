@@ -1,4 +1,4 @@
-#include "linearrecipe.h"
+#include "render/engine/linearrecipe.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Generate1KLut: the 1K LUT of a device instance from its colour table block.
-#include "recipesetup.h"
+#include "render/engine/recipesetup.h"
 
-#include "colorrecipe.h"
-#include "colourblock.h"
-#include "curve5.h"
-#include "linearrecipe.h"
+#include "render/engine/colorrecipe.h"
+#include "render/engine/colourblock.h"
+#include "render/engine/curve5.h"
+#include "render/engine/linearrecipe.h"
 
 #include <algorithm>
 #include <iterator>

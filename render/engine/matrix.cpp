@@ -1,7 +1,7 @@
 // Random Dither: the stored 128 x 128 stochastic array.
 
-#include "kernel.h"
-#include "threshold.h"
+#include "render/engine/kernel.h"
+#include "render/engine/threshold.h"
 
 #include <algorithm>
 

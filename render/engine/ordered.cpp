@@ -1,7 +1,7 @@
 // Pattern Dither: the generated 64 x 64 recursive matrix.
 
-#include "kernel.h"
-#include "threshold.h"
+#include "render/engine/kernel.h"
+#include "render/engine/threshold.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "recipesetup.h"
+#include "render/engine/recipesetup.h"
 
-#include "colorrecipe.h"
+#include "render/engine/colorrecipe.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "recipeview.h"
+#include "render/engine/recipeview.h"
 
-#include "colorrecipe.h"
-#include "colourblock.h"
+#include "render/engine/colorrecipe.h"
+#include "render/engine/colourblock.h"
 
 #include <algorithm>
 #include <cstddef>

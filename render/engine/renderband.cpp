@@ -1,12 +1,12 @@
 // The band driver loop shared by every method: page start, kernel set-up, the page raster
 // header, the rows with their hand-off to the row writer, and the page end.
 
-#include "context.h"
-#include "engineraster.h"
-#include "kernel.h"
-#include "recipeview.h"
-#include "rowchoice.h"
-#include "worklayout.h"
+#include "render/engine/context.h"
+#include "render/raster/engineraster.h"
+#include "render/engine/kernel.h"
+#include "render/engine/recipeview.h"
+#include "render/raster/rowchoice.h"
+#include "render/engine/worklayout.h"
 
 #include <cstring>
 

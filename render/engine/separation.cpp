@@ -1,4 +1,4 @@
-#include "separation.h"
+#include "render/engine/separation.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // Colour separation of source pixels into black, cyan, magenta and yellow ink amounts, a row
 // of pixels at a time by the loop of the band's separation kind.
 
-#include "context.h"
+#include "render/engine/context.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The dot loop shared by the two threshold methods: one threshold per dot for all planes.
 
-#include "dotamounts.h"
-#include "dotpack.h"
-#include "kernel.h"
+#include "render/engine/dotamounts.h"
+#include "render/engine/dotpack.h"
+#include "render/engine/kernel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "thresholds.h"
+#include "render/engine/thresholds.h"
 
 namespace tzengine {
 

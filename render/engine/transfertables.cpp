@@ -1,10 +1,10 @@
-#include "transfertables.h"
+#include "render/engine/transfertables.h"
 
-#include "colorrecipe.h"
-#include "colourblock.h"
-#include "inkcurve.h"
-#include "inputtables.h"
-#include "recipeview.h"
+#include "render/engine/colorrecipe.h"
+#include "render/engine/colourblock.h"
+#include "render/engine/inkcurve.h"
+#include "render/engine/inputtables.h"
+#include "render/engine/recipeview.h"
 
 #include <algorithm>
 #include <iterator>

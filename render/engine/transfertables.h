@@ -3,7 +3,7 @@
 // band: input tables, ink curves, mixture and neutral tables, black generation, under-colour
 // removal, output levels and dot levels.
 
-#include "context.h"
+#include "render/engine/context.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "worklayout.h"
+#include "render/engine/worklayout.h"
 
 namespace tzengine {
 namespace {

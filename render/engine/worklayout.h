@@ -1,8 +1,8 @@
 #pragma once
 // Placement of the regions of the engine's work area.
 
-#include "context.h"
-#include "recipeview.h"
+#include "render/engine/context.h"
+#include "render/engine/recipeview.h"
 
 namespace tzengine {
 

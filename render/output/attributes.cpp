@@ -1,4 +1,4 @@
-#include "attributes.h"
+#include "render/output/attributes.h"
 
 namespace tzrender {
 
@@ -10,8 +10,8 @@ constexpr LONG kNoLineType = 10020;     // never equals a real dash count
 
 } // namespace
 
-void ResetLineCaches(DevData* dev) {
-    PenAttributes& pen = dev->pen;
+void ResetLineCaches(PlotWriter* writer) {
+    PenAttributes& pen = writer->attributes;
     pen.lineEnd = kUnknown;
     pen.lineJoin = kUnknown;
     pen.miterLimit = kUnknown;
@@ -20,8 +20,8 @@ void ResetLineCaches(DevData* dev) {
     }
 }
 
-void ResetPenAttributes(DevData* dev) {
-    PenAttributes& pen = dev->pen;
+void ResetPenAttributes(PlotWriter* writer) {
+    PenAttributes& pen = writer->attributes;
     pen.merge = kUnknown;
     for (DWORD& colour : pen.penColours) {
         colour = kNoColour;
@@ -32,7 +32,7 @@ void ResetPenAttributes(DevData* dev) {
     for (LONG& dash : pen.dashes) {
         dash = 0;
     }
-    ResetLineCaches(dev);
+    ResetLineCaches(writer);
 }
 
 } // namespace tzrender

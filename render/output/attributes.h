@@ -2,14 +2,14 @@
 // type, ends, joins, miter limit and clip window. Nothing is assumed across a page header.
 #pragma once
 
-#include "devdata.h"
+#include "render/output/plotwriter.h"
 
 namespace tzrender {
 
 // Every attribute unknown: the next request of each sends its command.
-void ResetPenAttributes(DevData* dev);
+void ResetPenAttributes(PlotWriter* writer);
 
 // Line end, join, miter limit and clip window unknown (at every page start).
-void ResetLineCaches(DevData* dev);
+void ResetLineCaches(PlotWriter* writer);
 
 } // namespace tzrender

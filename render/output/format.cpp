@@ -1,4 +1,4 @@
-#include "format.h"
+#include "render/output/format.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "transform.h"
+#include "render/output/transform.h"
 
 namespace tzrender {
 
-POINTL ToPlotter(const DevData* dev, LONG x, LONG y) {
-    const LONG w = dev->printableWidth;
-    const LONG h = dev->printableHeight;
+POINTL ToPlotter(const PlotTransform& transform, LONG x, LONG y) {
+    const LONG w = transform.printableWidth;
+    const LONG h = transform.printableHeight;
     POINTL mapped;
-    switch (dev->orientation) {
+    switch (transform.orientation) {
     case 2:
     case 0xFF000010:
         mapped = {x, h - y};
@@ -23,8 +23,8 @@ POINTL ToPlotter(const DevData* dev, LONG x, LONG y) {
         mapped = {y, x};
         break;
     }
-    const LONGLONG units = dev->unitsPerInch;
-    const LONGLONG resolution = dev->gdiResolution != 0 ? dev->gdiResolution : 1;
+    const LONGLONG units = transform.unitsPerInch;
+    const LONGLONG resolution = transform.gdiResolution != 0 ? transform.gdiResolution : 1;
     return {static_cast<LONG>(mapped.x * units / resolution),
             static_cast<LONG>(mapped.y * units / resolution)};
 }

@@ -1,10 +1,10 @@
 // Device pixels to plotter units, by the job's orientation code.
 #pragma once
 
-#include "devdata.h"
+#include "render/output/plotwriter.h"
 
 namespace tzrender {
 
-POINTL ToPlotter(const DevData* dev, LONG x, LONG y);
+POINTL ToPlotter(const PlotTransform& transform, LONG x, LONG y);
 
 } // namespace tzrender

@@ -1,8 +1,8 @@
-#include "writer.h"
+#include "render/output/writer.h"
 
-#include "format.h"
-#include "spool.h"
-#include "transform.h"
+#include "render/output/format.h"
+#include "render/output/spool.h"
+#include "render/output/transform.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,12 +15,12 @@ constexpr WORD kPeClosed = 1;
 constexpr CHAR kEsc = '\x1b';
 constexpr POINTL kNoPosition = {-99, -99};
 
-void Append(DevData* dev, const CHAR* text, size_t length) {
-    SpoolWrite(dev, text, static_cast<DWORD>(length));
+void Append(PlotWriter* writer, const CHAR* text, size_t length) {
+    SpoolWrite(writer, text, static_cast<DWORD>(length));
 }
 
-void AppendScratch(DevData* dev, size_t length) {
-    Append(dev, dev->writer.scratch, length);
+void AppendScratch(PlotWriter* writer, size_t length) {
+    Append(writer, writer->pen.scratch, length);
 }
 
 // Signed value to its polyline code, written in base 32 with the low group first: every
@@ -37,86 +37,86 @@ size_t EncodeNumber(CHAR* out, LONG value) {
     return n;
 }
 
-void PutPolyline(DevData* dev, const CHAR* flags, LONG x, LONG y) {
-    CHAR* out = dev->writer.scratch;
+void PutPolyline(PlotWriter* writer, const CHAR* flags, LONG x, LONG y) {
+    CHAR* out = writer->pen.scratch;
     size_t n = 0;
-    if ((dev->writer.peClosed & kPeClosed) != 0) {
+    if ((writer->pen.peClosed & kPeClosed) != 0) {
         std::memcpy(out, ";PE7", 4);
         n = 4;
-        dev->writer.peClosed &= ~kPeClosed;
+        writer->pen.peClosed &= ~kPeClosed;
     }
     for (; *flags != '\0'; ++flags) {
         out[n++] = *flags;
     }
     n += EncodeNumber(out + n, x);
     n += EncodeNumber(out + n, y);
-    AppendScratch(dev, n);
+    AppendScratch(writer, n);
 }
 
 } // namespace
 
-void PutCmd(DevData* dev, const CHAR* text) {
-    Append(dev, text, std::strlen(text));
-    dev->writer.peClosed = kPeClosed;
+void PutCmd(PlotWriter* writer, const CHAR* text) {
+    Append(writer, text, std::strlen(text));
+    writer->pen.peClosed = kPeClosed;
 }
 
-void PutCmdPair(DevData* dev, const CHAR* prefix, LONG a, LONG b) {
-    AppendScratch(dev, FormatCmd(dev->writer.scratch, kScratchSize, "%s%d,%d", {prefix, a, b}));
-    dev->writer.peClosed = kPeClosed;
+void PutCmdPair(PlotWriter* writer, const CHAR* prefix, LONG a, LONG b) {
+    AppendScratch(writer, FormatCmd(writer->pen.scratch, kScratchSize, "%s%d,%d", {prefix, a, b}));
+    writer->pen.peClosed = kPeClosed;
 }
 
-void PutCmdQuad(DevData* dev, const CHAR* prefix, LONG a, LONG b, LONG c, LONG d) {
-    AppendScratch(
-        dev, FormatCmd(dev->writer.scratch, kScratchSize, "%s%d,%d,%d,%d", {prefix, a, b, c, d}));
-    dev->writer.peClosed = kPeClosed;
+void PutCmdQuad(PlotWriter* writer, const CHAR* prefix, LONG a, LONG b, LONG c, LONG d) {
+    AppendScratch(writer, FormatCmd(writer->pen.scratch, kScratchSize, "%s%d,%d,%d,%d",
+                                    {prefix, a, b, c, d}));
+    writer->pen.peClosed = kPeClosed;
 }
 
-void PutEsc(DevData* dev, const CHAR* text) {
-    AppendScratch(dev, FormatCmd(dev->writer.scratch, kScratchSize, "%c%s", {kEsc, text}));
+void PutEsc(PlotWriter* writer, const CHAR* text) {
+    AppendScratch(writer, FormatCmd(writer->pen.scratch, kScratchSize, "%c%s", {kEsc, text}));
 }
 
-void PutEscNum(DevData* dev, const CHAR* prefix, CHAR letter, LONG number) {
-    AppendScratch(dev, FormatCmd(dev->writer.scratch, kScratchSize, "%c%s%d%c",
-                                 {kEsc, prefix, number, letter}));
+void PutEscNum(PlotWriter* writer, const CHAR* prefix, CHAR letter, LONG number) {
+    AppendScratch(writer, FormatCmd(writer->pen.scratch, kScratchSize, "%c%s%d%c",
+                                    {kEsc, prefix, number, letter}));
 }
 
-void EnterRtl(DevData* dev, LONG mode) {
-    PutCmd(dev, ";");
-    PutEscNum(dev, "%", 'A', mode);
+void EnterRtl(PlotWriter* writer, LONG mode) {
+    PutCmd(writer, ";");
+    PutEscNum(writer, "%", 'A', mode);
 }
 
-void LeaveRtl(DevData* dev) {
-    PutEsc(dev, "*rC");
-    PutEsc(dev, "*p1P");
-    PutCmd(dev, "\x1b%0B");
+void LeaveRtl(PlotWriter* writer) {
+    PutEsc(writer, "*rC");
+    PutEsc(writer, "*p1P");
+    PutCmd(writer, "\x1b%0B");
 }
 
-void PutPEAbsolute(DevData* dev, LONG x, LONG y) {
-    PutPolyline(dev, "<=", x, y);
+void PutPEAbsolute(PlotWriter* writer, LONG x, LONG y) {
+    PutPolyline(writer, "<=", x, y);
 }
 
-void PutPERelative(DevData* dev, LONG x, LONG y) {
-    PutPolyline(dev, "", x, y);
+void PutPERelative(PlotWriter* writer, LONG x, LONG y) {
+    PutPolyline(writer, "", x, y);
 }
 
-void PenMove(DevData* dev, WORD action, POINTFIX point) {
-    WriterState& writer = dev->writer;
-    if (writer.vectorOutput == 0) {
+void PenMove(PlotWriter* writer, WORD action, POINTFIX point) {
+    PenState& pen = writer->pen;
+    if (pen.vectorOutput == 0) {
         return;
     }
-    const POINTL to = ToPlotter(dev, point.x >> 4, point.y >> 4);
-    const LONG dx = to.x - writer.position.x;
-    const LONG dy = to.y - writer.position.y;
+    const POINTL to = ToPlotter(writer->transform, point.x >> 4, point.y >> 4);
+    const LONG dx = to.x - pen.position.x;
+    const LONG dy = to.y - pen.position.y;
     const bool still = dx == 0 && dy == 0;
     switch (action) {
     case kPenDraw:
-        if (still && writer.lastAction == kPenDraw) {
+        if (still && pen.lastAction == kPenDraw) {
             return;
         }
-        if (writer.lastAction == kPenMove) {
-            PutPEAbsolute(dev, writer.position.x, writer.position.y);
+        if (pen.lastAction == kPenMove) {
+            PutPEAbsolute(writer, pen.position.x, pen.position.y);
         }
-        PutPERelative(dev, dx, dy);
+        PutPERelative(writer, dx, dy);
         break;
     case kPenMove:
         if (still) {
@@ -124,22 +124,22 @@ void PenMove(DevData* dev, WORD action, POINTFIX point) {
         }
         break;
     case kPenMoveNow:
-        PutPEAbsolute(dev, to.x, to.y);
+        PutPEAbsolute(writer, to.x, to.y);
         break;
     default:
         break;
     }
-    writer.position = to;
-    writer.lastAction = action;
+    pen.position = to;
+    pen.lastAction = action;
 }
 
-void ResetWriter(DevData* dev) {
-    WriterState& writer = dev->writer;
-    writer.peClosed = kPeClosed;
-    writer.position = kNoPosition;
-    writer.lastAction = kPenMove;
-    writer.vectorOutput = 1;
-    PenMove(dev, kPenMoveNow, {0, 0});
+void ResetWriter(PlotWriter* writer) {
+    PenState& pen = writer->pen;
+    pen.peClosed = kPeClosed;
+    pen.position = kNoPosition;
+    pen.lastAction = kPenMove;
+    pen.vectorOutput = 1;
+    PenMove(writer, kPenMoveNow, {0, 0});
 }
 
 } // namespace tzrender

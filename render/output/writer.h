@@ -2,36 +2,39 @@
 // pen movements and PCL/RTL escapes, all appended through the spool buffer.
 #pragma once
 
-#include "devdata.h"
+#include <windows.h>
+#include <winddi.h>
+
+#include "render/output/plotwriter.h"
 
 namespace tzrender {
 
 // HP-GL/2 text as given.
-void PutCmd(DevData* dev, const CHAR* text);
+void PutCmd(PlotWriter* writer, const CHAR* text);
 // prefix, then a and b in decimal: ";PS2040,2910".
-void PutCmdPair(DevData* dev, const CHAR* prefix, LONG a, LONG b);
+void PutCmdPair(PlotWriter* writer, const CHAR* prefix, LONG a, LONG b);
 // prefix, then four numbers separated by commas.
-void PutCmdQuad(DevData* dev, const CHAR* prefix, LONG a, LONG b, LONG c, LONG d);
+void PutCmdQuad(PlotWriter* writer, const CHAR* prefix, LONG a, LONG b, LONG c, LONG d);
 // ESC, then the text.
-void PutEsc(DevData* dev, const CHAR* text);
+void PutEsc(PlotWriter* writer, const CHAR* text);
 // ESC, prefix, the number, the letter: "\e*t720R".
-void PutEscNum(DevData* dev, const CHAR* prefix, CHAR letter, LONG number);
+void PutEscNum(PlotWriter* writer, const CHAR* prefix, CHAR letter, LONG number);
 // ";" and "\e%<mode>A": mode 1 puts the RTL cursor at the pen, 0 where RTL left it.
-void EnterRtl(DevData* dev, LONG mode);
+void EnterRtl(PlotWriter* writer, LONG mode);
 // "\e*rC", "\e*p1P", "\e%0B": back from a picture to HP-GL/2.
-void LeaveRtl(DevData* dev);
+void LeaveRtl(PlotWriter* writer);
 
 // Polyline-encoded pairs in plotter units: absolute pen-up, relative pen-down. Both reopen
 // ";PE7" when another instruction came in between.
-void PutPEAbsolute(DevData* dev, LONG x, LONG y);
-void PutPERelative(DevData* dev, LONG x, LONG y);
+void PutPEAbsolute(PlotWriter* writer, LONG x, LONG y);
+void PutPERelative(PlotWriter* writer, LONG x, LONG y);
 
 // One step of the pen: action kPenDraw, kPenMove or kPenMoveNow to a 28.4 fixed-point device
 // point. Moves are held back until a draw needs them; nothing happens before the page's
 // HP-GL/2 context is set up.
-void PenMove(DevData* dev, WORD action, POINTFIX point);
+void PenMove(PlotWriter* writer, WORD action, POINTFIX point);
 
 // The writer's state at a page's HP-GL/2 set-up, ending with the pen up at device (0, 0).
-void ResetWriter(DevData* dev);
+void ResetWriter(PlotWriter* writer);
 
 } // namespace tzrender

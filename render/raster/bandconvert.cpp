@@ -1,7 +1,7 @@
-#include "bandconvert.h"
+#include "render/raster/bandconvert.h"
 
-#include "bandsaturation.h"
-#include "bandwalk.h"
+#include "render/raster/bandsaturation.h"
+#include "render/raster/bandwalk.h"
 
 namespace tzraster {
 namespace {

@@ -2,7 +2,7 @@
 // The band routines: the pixels GDI drew into a band bitmap, turned into the halftone engine's
 // input planes in the plotter's scan order and handed to the engine chunk by chunk.
 
-#include "context.h"
+#include "render/engine/context.h"
 
 #include <cstdint>
 

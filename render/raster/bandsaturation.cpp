@@ -1,4 +1,4 @@
-#include "bandsaturation.h"
+#include "render/raster/bandsaturation.h"
 
 #include <array>
 

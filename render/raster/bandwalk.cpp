@@ -1,4 +1,4 @@
-#include "bandwalk.h"
+#include "render/raster/bandwalk.h"
 
 namespace tzraster {
 namespace {

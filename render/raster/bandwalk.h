@@ -2,7 +2,7 @@
 // Where a band lies on the page in the plotter's scan order, and how the walk over the band
 // bitmap runs so that it meets the pixels in that order.
 
-#include "bandconvert.h"
+#include "render/raster/bandconvert.h"
 
 #include <cstddef>
 #include <cstdint>

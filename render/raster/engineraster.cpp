@@ -1,6 +1,6 @@
-#include "engineraster.h"
+#include "render/raster/engineraster.h"
 
-#include "rowchoice.h"
+#include "render/raster/rowchoice.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // The halftone engine's RTL framing: the raster start of a page, one transfer per plane row and
 // the raster end, written into the engine's block buffer.
 
-#include "rtlblock.h"
+#include "render/raster/rtlblock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // branches on the runs' kinds, which halftoned rows change at random; elsewhere, where the
 // masks would cost more than they save, it scans 8 bytes at a time from run to run.
 
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
-#include "bytescan.h"
+#include "render/raster/bytescan.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "rowchoice.h"
+#include "render/raster/rowchoice.h"
 
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
-#include "bytescan.h"
+#include "render/raster/bytescan.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "rtlblock.h"
+#include "render/raster/rtlblock.h"
 
 #include <charconv>
 #include <cstring>

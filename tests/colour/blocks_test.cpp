@@ -1,9 +1,9 @@
 // The shipped colour table blocks: layout of every block, the curves' shape, the removal and
 // separation invariants the engine relies on, and the authoring rules per medium,
 // resolution and recipe.
-#include "colourblock.h"
-#include "curve5.h"
-#include "inkcurve.h"
+#include "render/engine/colourblock.h"
+#include "render/engine/curve5.h"
+#include "render/engine/inkcurve.h"
 #include "shipped_blocks.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "recipesetup.h"
+#include "render/engine/recipesetup.h"
 #include "tzdevmode.h"
 
 #include <cstdint>

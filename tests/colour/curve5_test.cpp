@@ -1,6 +1,6 @@
 // Five-point curve expansion: exact lines, the quartic against a floating-point oracle, the
 // points kept exactly, and the argument limits.
-#include "curve5.h"
+#include "render/engine/curve5.h"
 
 #include <gtest/gtest.h>
 

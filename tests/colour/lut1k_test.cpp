@@ -1,9 +1,9 @@
 // Generate1KLut: the section or record each job reads, what the recipe receives, the
 // identity on every failure, and the LUTs of the shipped blocks.
-#include "colorrecipe.h"
+#include "render/engine/colorrecipe.h"
 #include "colour_jobs.h"
-#include "linearrecipe.h"
-#include "recipesetup.h"
+#include "render/engine/linearrecipe.h"
+#include "render/engine/recipesetup.h"
 #include "shipped_blocks.h"
 
 #include <gtest/gtest.h>

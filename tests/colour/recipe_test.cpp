@@ -1,9 +1,9 @@
 // The recipe header: byte orders by version, defaults of a missing recipe, the resolution
 // pair, the recipe's size for a job and the job settings written into it.
-#include "colorrecipe.h"
+#include "render/engine/colorrecipe.h"
 #include "colour_jobs.h"
-#include "linearrecipe.h"
-#include "recipesetup.h"
+#include "render/engine/linearrecipe.h"
+#include "render/engine/recipesetup.h"
 #include "shipped_blocks.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "colourblock.h"
+#include "render/engine/colourblock.h"
 #include "modules.h"
 #include "tz455dat.h"
 

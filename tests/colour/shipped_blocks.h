@@ -2,7 +2,7 @@
 // xRtlLookUpTblSearch, as the recipe set-up reaches them.
 #pragma once
 
-#include "recipesetup.h"
+#include "render/engine/recipesetup.h"
 
 #include <cstdint>
 #include <vector>

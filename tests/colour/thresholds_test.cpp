@@ -1,5 +1,5 @@
 // The stored threshold arrays the render module carries.
-#include "thresholds.h"
+#include "render/engine/thresholds.h"
 
 #include <gtest/gtest.h>
 

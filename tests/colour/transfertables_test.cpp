@@ -1,12 +1,12 @@
 // The transfer tables: result codes, the input tables with each adjustment, the section's
 // tables, dot levels, and the invariants over every recipe the settings can select.
-#include "colorrecipe.h"
+#include "render/engine/colorrecipe.h"
 #include "colour_jobs.h"
-#include "colourblock.h"
-#include "inkcurve.h"
-#include "recipesetup.h"
+#include "render/engine/colourblock.h"
+#include "render/engine/inkcurve.h"
+#include "render/engine/recipesetup.h"
 #include "shipped_blocks.h"
-#include "transfertables.h"
+#include "render/engine/transfertables.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // at a time over the whole page, with whole-row error arrays indexed as the rules index them.
 #include "enginefixture.h"
 
-#include "context.h"
+#include "render/engine/context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "enginefixture.h"
 
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
 #include <cctype>
 #include <cstring>

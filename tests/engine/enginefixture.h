@@ -2,7 +2,7 @@
 // A page for the halftone engine: recipe, transfer tables, planes and a captured spool stream,
 // with a reader that decodes the captured RTL back into plane rows.
 
-#include "context.h"
+#include "render/engine/context.h"
 
 #include <cstdint>
 #include <string>

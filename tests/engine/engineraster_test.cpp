@@ -1,6 +1,6 @@
-#include "engineraster.h"
+#include "render/raster/engineraster.h"
 
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
 #include <gtest/gtest.h>
 

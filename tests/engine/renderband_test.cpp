@@ -1,6 +1,6 @@
 #include "enginefixture.h"
 
-#include "context.h"
+#include "render/engine/context.h"
 
 #include <gtest/gtest.h>
 

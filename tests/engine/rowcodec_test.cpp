@@ -1,4 +1,4 @@
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The separation row loops, one per kind, against the rules applied pixel by pixel.
 
-#include "separation.h"
+#include "render/engine/separation.h"
 
 #include <gtest/gtest.h>
 

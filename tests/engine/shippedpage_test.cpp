@@ -3,13 +3,13 @@
 // every dither and for colour and gray input.
 #include "enginefixture.h"
 
-#include "colorrecipe.h"
+#include "render/engine/colorrecipe.h"
 #include "colour_jobs.h"
-#include "context.h"
-#include "recipesetup.h"
+#include "render/engine/context.h"
+#include "render/engine/recipesetup.h"
 #include "shipped_blocks.h"
-#include "thresholds.h"
-#include "transfertables.h"
+#include "render/engine/thresholds.h"
+#include "render/engine/transfertables.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "job_bytes.h"
 #include "raster.h"
-#include "rowcodec.h"
+#include "render/raster/rowcodec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bandconvert.h"
+#include "render/raster/bandconvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "raster_fixture.h"
 
-#include "bandgeometry.h"
+#include "render/core/bandgeometry.h"
 #include "enginefixture.h"
 #include "tzgdi/bitmaps.h"
 #include "tzplatform/control.h"
@@ -90,7 +90,8 @@ protected:
             for (LONG y = 0; y < band->sizlBitmap.cy; ++y) {
                 for (LONG x = 0; x < band->sizlBitmap.cx; ++x) {
                     const LONG px = at.x + x, py = at.y + y;
-                    if (px < dev->printableWidth && py < dev->printableHeight) {
+                    if (px < dev->writer.transform.printableWidth &&
+                        py < dev->writer.transform.printableHeight) {
                         const std::vector<uint8_t> rgb = pixel(px, py);
                         std::copy(rgb.begin(), rgb.end(),
                                   static_cast<BYTE*>(band->pvScan0) + y * band->lDelta + 3 * x);
@@ -210,7 +211,7 @@ TEST_F(BandingTest, NoSurfaceWhenNothingFits) {
         const SIZE_T blocks = TzControlLiveBlocks();
         EXPECT_EQ(DrvEnableSurface(reinterpret_cast<DHPDEV>(dev)), nullptr);
         TzControlResetAllocationFailures();
-        EXPECT_EQ(dev->spool.buffer, nullptr);
+        EXPECT_EQ(dev->writer.spool.buffer, nullptr);
         EXPECT_EQ(dev->raster.bandBitmap, nullptr);
         EXPECT_EQ(TzControlLiveBlocks(), blocks);
         EXPECT_EQ(TzGdiLiveObjects(), 0u);
@@ -345,7 +346,7 @@ TEST_F(BandingTest, AWriteFailureInThePageEndsItAndNothingFollows) {
     faults.byte_limit = 100000;
     ASSERT_TRUE(tzspool::SetWriteFaults(name_, faults));
     EXPECT_EQ(PrintPage(dev, Noise).size(), 1u);
-    EXPECT_NE(dev->jobFlags & kWriteFailed, 0u);
+    EXPECT_NE(dev->writer.jobFlags & kWriteFailed, 0u);
     EXPECT_TRUE(DrvEndDoc(page_, 0));
     const std::string spooled = Spooled();
     EXPECT_LE(spooled.size(), 100000u);

@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "devcaps.h"
-#include "devdata.h"
-#include "setup.h"
-#include "spool.h"
+#include "render/core/devcaps.h"
+#include "render/core/devdata.h"
+#include "render/core/setup.h"
+#include "render/output/spool.h"
+#include "render/core/spoolbuffer.h"
 #include "tzgdi/control.h"
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
@@ -81,7 +82,7 @@ protected:
             tzrender::BlockAlloc(blocks, sizeof(tzrender::DevData)));
         std::memset(static_cast<void*>(dev), 0, sizeof *dev);
         dev->blocks = blocks;
-        dev->printer = printer_;
+        dev->writer.printer = printer_;
         dev->hdev = device_;
         tzrender::FillDevData(dev, setup);
         if (sentence != nullptr) {
@@ -99,7 +100,7 @@ protected:
     tzrender::DevData* CreateOpen(const tzrender::RenderSetup& setup = VectorSetup()) {
         tzrender::DevData* dev = Create(setup);
         EXPECT_TRUE(tzrender::SpoolAlloc(dev));
-        dev->jobFlags |= tzrender::kJobOpen;
+        dev->writer.jobFlags |= tzrender::kJobOpen;
         return dev;
     }
 
@@ -122,7 +123,8 @@ protected:
 
     // What the spool buffer holds and has not flushed.
     std::string Pending() const {
-        return std::string(reinterpret_cast<const char*>(dev_->spool.buffer), dev_->spool.fill);
+        return std::string(reinterpret_cast<const char*>(dev_->writer.spool.buffer),
+                           dev_->writer.spool.fill);
     }
 
     // Everything written so far.

@@ -1,7 +1,7 @@
-#include "devcaps.h"
+#include "render/core/devcaps.h"
 
 #include "dev_fixture.h"
-#include "palettes.h"
+#include "render/core/palettes.h"
 
 #include <vector>
 
@@ -250,9 +250,9 @@ TEST_F(DevCapsTest, DeviceDataFollowsTheRenderSetup) {
         EXPECT_EQ(dev->saturation, c.saturation);
         EXPECT_EQ(dev->psLength, 8160);
         EXPECT_EQ(dev->psWidth, 11640);
-        EXPECT_EQ(dev->unitsPerInch, 1016u);
+        EXPECT_EQ(dev->writer.transform.unitsPerInch, 1016u);
         EXPECT_EQ(dev->resolutionRatio, 2.0);
-        EXPECT_EQ(dev->printableWidth, 2891);
+        EXPECT_EQ(dev->writer.transform.printableWidth, 2891);
         EXPECT_EQ(dev->blackThreshold, 0x80);
         EXPECT_EQ(dev->bandBudget, 20u);
         EXPECT_EQ(dev->colourAdjustment.caSize, sizeof(COLORADJUSTMENT));

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bandsaturation.h"
-#include "devdata.h"
-#include "enable_error.h"
-#include "jobsettings.h"
+#include "render/raster/bandsaturation.h"
+#include "render/core/devdata.h"
+#include "render/core/enable_error.h"
+#include "render/core/jobsettings.h"
 #include "modules.h"
-#include "module.h"
-#include "palettes.h"
-#include "recipesetup.h"
+#include "render/core/module.h"
+#include "render/core/palettes.h"
+#include "render/engine/recipesetup.h"
 #include "tzdataaccess/client.h"
 #include "tzgdi/control.h"
 #include "tzhost/jobdevmode.h"
@@ -133,17 +133,17 @@ TEST_F(EnableTest, MakesTheInstanceFromThePrintersDefaults) {
     const DevData* dev = ValidDev(handle);
     ASSERT_NE(dev, nullptr);
     EXPECT_EQ(dev->outputMethod, 0x8100u); // plotter rasterising, as the interface module writes
-    EXPECT_EQ(dev->orientation, 1u);       // A4 portrait on the roll
+    EXPECT_EQ(dev->writer.transform.orientation, 1u); // A4 portrait on the roll
     EXPECT_EQ(dev->pageKind, 1u);
     EXPECT_EQ(dev->vectorMode, 1u);
     EXPECT_EQ(std::string(dev->printerName), "TZ-455Pro test");
     ASSERT_NE(dev->sentence, nullptr);
     EXPECT_EQ(std::string(dev->sentence).rfind("\aKesto_PM;*ID105;*TM1;", 0), 0u);
-    EXPECT_EQ(dev->printer, printer_);
+    EXPECT_EQ(dev->writer.printer, printer_);
     EXPECT_EQ(dev->module, render_);
     EXPECT_EQ(gdi_.ulVersion, 0x500u);
-    EXPECT_EQ(gdi_.ulHorzRes, static_cast<ULONG>(dev->printableWidth));
-    EXPECT_EQ(gdi_.ulLogPixelsX, dev->gdiResolution);
+    EXPECT_EQ(gdi_.ulHorzRes, static_cast<ULONG>(dev->writer.transform.printableWidth));
+    EXPECT_EQ(gdi_.ulLogPixelsX, dev->writer.transform.gdiResolution);
     EXPECT_EQ(dev_.flGraphicsCaps, 0x1DEu);
     EXPECT_EQ(dev_.hpalDefault, dev->palette);
     for (HSURF pattern : patterns_) {

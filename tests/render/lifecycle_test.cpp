@@ -1,4 +1,4 @@
-#include "lifecycle.h"
+#include "render/core/lifecycle.h"
 
 #include "dev_fixture.h"
 #include "tzplatform/control.h"
@@ -55,7 +55,7 @@ TEST_F(LifecycleTest, TwoEmptyVectorPages) {
     const std::string page =
         kSentence + kTitle + "\x1b%-1BBP;DF;PS8160,11640;IP;SC;IW" + kVectorSetup + ";PG;";
     EXPECT_EQ(Spooled(), page + page);
-    EXPECT_EQ(dev->spool.fill, 0u);
+    EXPECT_EQ(dev->writer.spool.fill, 0u);
 }
 
 TEST_F(LifecycleTest, TwoAutoConnectedVectorPages) {
@@ -83,7 +83,7 @@ TEST_F(LifecycleTest, AFailedWriteEndsTheOutputButNotTheLifecycle) {
         ASSERT_TRUE(DrvStartPage(so));
         ASSERT_TRUE(DrvSendPage(so));
     }
-    EXPECT_NE(dev->jobFlags & kWriteFailed, 0u);
+    EXPECT_NE(dev->writer.jobFlags & kWriteFailed, 0u);
     EXPECT_FALSE(DrvStartPage(so));
     EXPECT_TRUE(DrvSendPage(so));
     EXPECT_TRUE(DrvEndDoc(so, 0));
@@ -105,8 +105,8 @@ TEST_F(LifecycleTest, AutoConnectedPagesAdvanceByTheirSizeLessTheOverlap) {
         setup.outputMethod = 0x80008100;
         setup.pageKind = c.pageKind;
         dev = Create(setup);
-        dev->printableWidth = 600;
-        dev->printableHeight = 1000;
+        dev->writer.transform.printableWidth = 600;
+        dev->writer.transform.printableHeight = 1000;
         dev->overlap = 50;
         dev->origin = {-1, -1};
         for (int page = 0; page < 3; ++page) {
@@ -127,7 +127,7 @@ TEST_F(LifecycleTest, PagesWithoutAutoConnectionStayAtTheOrigin) {
     PlaceVectorPage(dev);
     PlaceVectorPage(dev);
     EXPECT_EQ(dev->origin.y, 0);
-    EXPECT_EQ(dev->farCorner.y, dev->printableHeight);
+    EXPECT_EQ(dev->farCorner.y, dev->writer.transform.printableHeight);
 }
 
 TEST_F(LifecycleTest, DocumentWithoutNameKeepsThePreviousName) {
@@ -175,14 +175,14 @@ TEST_F(LifecycleTest, ResetCarriesAnOpenJobToTheNewInstance) {
     DevData* fresh = Create(VectorSetup());
     const auto handle = [](DevData* d) { return reinterpret_cast<DHPDEV>(d); };
     EXPECT_TRUE(DrvResetPDEV(handle(closedJob), handle(fresh)));
-    EXPECT_EQ(fresh->jobFlags, 0u);
+    EXPECT_EQ(fresh->writer.jobFlags, 0u);
     EXPECT_TRUE(DrvResetPDEV(handle(old), handle(fresh)));
-    EXPECT_EQ(fresh->jobFlags, kJobOpen | kVectorPagePrimary); // as the document started it
+    EXPECT_EQ(fresh->writer.jobFlags, kJobOpen | kVectorPagePrimary); // as the document started it
     EXPECT_EQ(std::string(fresh->documentName), "Plan");
     EXPECT_EQ(fresh->origin.x, -1);
     ASSERT_TRUE(SpoolAlloc(fresh));
-    SpoolWrite(fresh, ";PG;", 4);
-    SpoolFlush(fresh);
+    SpoolWrite(&fresh->writer, ";PG;", 4);
+    SpoolFlush(&fresh->writer);
     EXPECT_EQ(Spooled(), ";PG;");
 
     SetLastError(0);

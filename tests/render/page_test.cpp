@@ -1,4 +1,4 @@
-#include "page.h"
+#include "render/core/pageframe.h"
 
 #include "dev_fixture.h"
 
@@ -19,7 +19,7 @@ protected:
         DevData* dev = CreateOpen(setup);
         // As DrvStartDoc leaves it for the output method.
         if ((setup.outputMethod & kOutputVectorMask) != 0) {
-            dev->jobFlags |= kVectorPagePrimary;
+            dev->writer.jobFlags |= kVectorPagePrimary;
         }
         dev->origin = {0, 0};
         return dev;
@@ -58,7 +58,7 @@ TEST_F(PageTest, EachPartIsWrittenOncePerPage) {
     WritePageEnd(dev);
     WritePageEnd(dev);
     EXPECT_EQ(Spooled(), header + ";PG;");
-    dev->jobFlags |= kDocumentEnded;
+    dev->writer.jobFlags |= kDocumentEnded;
     WritePageHeader(dev);
     EXPECT_EQ(Spooled(), header + ";PG;");
 }
@@ -103,9 +103,9 @@ TEST_F(PageTest, PageEndOfAJoinedPlotIsAJointAtTheOverlap) {
         setup.pageKind = c.pageKind;
         DevData* dev = Open(setup);
         const size_t earlier = Spooled().size();
-        dev->jobFlags |= kPageHeaderWritten;
-        dev->writer.vectorOutput = 1;
-        dev->writer.lastAction = kPenDraw;
+        dev->writer.jobFlags |= kPageHeaderWritten;
+        dev->writer.pen.vectorOutput = 1;
+        dev->writer.pen.lastAction = kPenDraw;
         WritePageEnd(dev);
         EXPECT_EQ(Spooled().substr(earlier), c.joint + ";\x1b%1A\x1b%0B"s);
         Destroy();

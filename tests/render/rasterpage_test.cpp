@@ -5,7 +5,7 @@
 #include "raster_fixture.h"
 
 #include "inkplanes.h"
-#include "palettes.h"
+#include "render/core/palettes.h"
 #include "tzhost/bandloop.h"
 #include "tzgdi/drawing.h"
 #include "tzhost/chart.h"
@@ -121,9 +121,10 @@ protected:
         const tzhost::DrawingEntries drawing = {DrvBitBlt, DrvStretchBlt, DrvTextOut, DrvStrokePath,
                                                 DrvFillPath};
         const tzhost::BandingEntries banding = {DrvStartBanding, DrvNextBand};
-        const tzhost::BandReport report =
-            tzhost::PlayBandedPage(page_, scene, drawing, banding, palette_,
-                                   SIZEL{dev->printableWidth, dev->printableHeight}, progress);
+        const tzhost::BandReport report = tzhost::PlayBandedPage(
+            page_, scene, drawing, banding, palette_,
+            SIZEL{dev->writer.transform.printableWidth, dev->writer.transform.printableHeight},
+            progress);
         DrvSendPage(page_);
         DrvEndDoc(page_, 0);
         return report;
@@ -241,7 +242,7 @@ TEST_F(RasterPageTest, AWriteFailureInTheMiddleOfThePageEndsItAtOnce) {
     EXPECT_EQ(total, 7);
     EXPECT_GE(report.bands, 1);
     EXPECT_LT(report.bands, total);
-    EXPECT_NE(dev->jobFlags & kWriteFailed, 0u);
+    EXPECT_NE(dev->writer.jobFlags & kWriteFailed, 0u);
     const std::string spooled = Spooled();
     EXPECT_LE(spooled.size(), 100000u);
     EXPECT_EQ(spooled.find("PG;"), std::string::npos);

@@ -38,11 +38,11 @@ TEST_F(SurfaceTest, VectorModesGetAHookedDeviceSurface) {
         EXPECT_EQ(info.size.cy, 4124);
         EXPECT_EQ(info.type, static_cast<ULONG>(STYPE_DEVICE));
         EXPECT_EQ(EngLockSurface(surface)->dhpdev, reinterpret_cast<DHPDEV>(dev));
-        EXPECT_EQ(dev->spool.capacity, 0x10000u);
+        EXPECT_EQ(dev->writer.spool.capacity, 0x10000u);
 
         DrvDisableSurface(reinterpret_cast<DHPDEV>(dev));
         EXPECT_FALSE(TzGdiSurfaceInfo(surface, &info));
-        EXPECT_EQ(dev->spool.buffer, nullptr);
+        EXPECT_EQ(dev->writer.spool.buffer, nullptr);
         EXPECT_EQ(TzGdiLiveObjects(), 0u);
         Destroy();
     }
@@ -59,7 +59,7 @@ TEST_F(SurfaceTest, NoSurfaceWhenTheEngineRefusesIt) {
     DevData* dev = Create(VectorSetup());
     dev->hdev = nullptr; // not a device of the engine: the surface cannot be associated
     EXPECT_EQ(DrvEnableSurface(reinterpret_cast<DHPDEV>(dev)), nullptr);
-    EXPECT_EQ(dev->spool.buffer, nullptr);
+    EXPECT_EQ(dev->writer.spool.buffer, nullptr);
     EXPECT_EQ(TzGdiLiveObjects(), 0u);
 }
 

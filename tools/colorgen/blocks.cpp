@@ -1,6 +1,6 @@
 #include "blocks.h"
 
-#include "colourblock.h"
+#include "render/engine/colourblock.h"
 
 #include <algorithm>
 #include <cmath>

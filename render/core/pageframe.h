@@ -2,7 +2,7 @@
 // in the vector modes, the HP-GL/2 set-up) and the page end or auto-connection joint.
 #pragma once
 
-#include "devdata.h"
+#include "render/core/devdata.h"
 
 namespace tzrender {
 
