@@ -123,8 +123,11 @@ OutputFile::OutputFile(const std::string& name, const std::vector<std::string>& 
         writePath_ = target_;
         return;
     }
-    const fs::path temporary =
-        fs::path(target_).parent_path() / ("." + fs::path(target_).filename().string() + ".XXXXXX");
+    // Appended piece by piece: GCC 12 sees a false overlap in "." + string&& at -O3.
+    std::string hidden = ".";
+    hidden += fs::path(target_).filename().string();
+    hidden += ".XXXXXX";
+    const fs::path temporary = fs::path(target_).parent_path() / hidden;
     if (temporary.string().size() >= sizeof g_temporary) {
         Fail(ENAMETOOLONG);
     }
