@@ -123,9 +123,7 @@ extern "C" BOOL APIENTRY EngEraseSurface(SURFOBJ* pso, RECTL* prcl, ULONG iColor
     const LONG top = prcl->top > 0 ? prcl->top : 0;
     const LONG right = prcl->right < pso->sizlBitmap.cx ? prcl->right : pso->sizlBitmap.cx;
     const LONG bottom = prcl->bottom < pso->sizlBitmap.cy ? prcl->bottom : pso->sizlBitmap.cy;
-    for (LONG y = top; y < bottom && left < right; ++y) {
-        FillSpan(*pso, left, right, y, iColor);
-    }
+    FillRows(*pso, RECTL{left, top, right, bottom}, iColor);
     MarkDrawn(*pso);
     return TRUE;
 }

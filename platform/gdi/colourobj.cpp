@@ -20,55 +20,20 @@ GlyphString* StringOf(const STROBJ* pstro) {
     return FindPartAs<GlyphString>(pstro, Kind::String);
 }
 
-namespace {
-
-constexpr int kCacheBits = 5;
-
-int Distance(ULONG a, ULONG b) {
-    int sum = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        sum += d * d;
-    }
-    return sum;
-}
-
-ULONG Nearest(const std::vector<ULONG>& entries, ULONG colour) {
-    ULONG best = 0;
-    int bestDistance = Distance(entries[0], colour);
-    for (ULONG i = 1; i < entries.size() && bestDistance != 0; ++i) {
-        const int d = Distance(entries[i], colour);
-        if (d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-// A BGR palette's values hold blue in the low byte.
-ULONG SwapRedBlue(ULONG c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
-} // namespace
-
-ULONG Translate(Xlate* xlate, ULONG colour) {
+Translation::Translation(Xlate* xlate) {
     if (xlate == nullptr) {
-        return colour;
+        return;
     }
     if (!xlate->table.empty()) {
-        return colour < xlate->table.size() ? xlate->table[colour] : 0;
+        kind_ = Kind::Table;
+        table_ = xlate->table.data();
+        tableSize_ = xlate->table.size();
+    } else if (xlate->nearest) {
+        kind_ = Kind::Nearest;
+        nearest_ = &*xlate->nearest;
+    } else if (xlate->swapRedBlue) {
+        kind_ = Kind::SwapRedBlue;
     }
-    if (xlate->destination.empty()) {
-        return xlate->swapRedBlue ? SwapRedBlue(colour) : colour;
-    }
-    const ULONG key = ((colour >> 3) & 0x1F) | ((colour >> 6) & 0x3E0) | ((colour >> 9) & 0x7C00);
-    USHORT& cached = xlate->nearest[key];
-    if (cached == 0) {
-        cached = static_cast<USHORT>(Nearest(xlate->destination, colour) + 1);
-    }
-    return cached - 1u;
 }
 
 } // namespace tzgdi
@@ -147,9 +112,9 @@ extern "C" XLATEOBJ* WINAPI TzGdiCreateRgbXlate(HPALETTE destination) {
     }
     try {
         if (mode == PAL_INDEXED) {
-            xlate->destination.resize(count);
-            TzGdiPaletteColours(destination, &mode, &count, xlate->destination.data(), count);
-            xlate->nearest.assign(size_t{1} << (3 * kCacheBits), 0);
+            std::vector<ULONG> entries(count);
+            TzGdiPaletteColours(destination, &mode, &count, entries.data(), count);
+            xlate->nearest.emplace(std::move(entries));
         }
     } catch (const std::bad_alloc&) {
         delete xlate;
@@ -171,7 +136,7 @@ extern "C" VOID WINAPI TzGdiDeleteXlate(XLATEOBJ* pxlo) {
 }
 
 extern "C" ULONG APIENTRY XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor) {
-    return Translate(XlateOf(pxlo), iColor);
+    return Translation(XlateOf(pxlo))(iColor);
 }
 
 extern "C" STROBJ* WINAPI TzGdiCreateString(const GLYPHPOS* glyphs, ULONG count,

@@ -7,9 +7,11 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "nearest.h"
 #include "objects.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tzgdi {
@@ -58,10 +60,8 @@ struct Xlate : Object {
     Xlate() : Object(Kind::Xlate) { part = &xo; }
     XLATEOBJ xo = {};
     std::vector<ULONG> table;
-    // RGB sources (0x00BBGGRR) into an indexed destination: its entries, and the nearest entry
-    // of each colour already asked for, by 5-bit components (0 = not known yet, else index + 1).
-    std::vector<ULONG> destination;
-    std::vector<USHORT> nearest;
+    // RGB sources (0x00BBGGRR) into an indexed destination.
+    std::optional<NearestEntry> nearest;
     bool swapRedBlue = false;
 };
 
@@ -77,7 +77,31 @@ Brush* BrushOf(const BRUSHOBJ* pbo);
 Xlate* XlateOf(const XLATEOBJ* pxlo);
 GlyphString* StringOf(const STROBJ* pstro);
 
-// A colour of the source as a pixel value of the destination.
-ULONG Translate(Xlate* xlate, ULONG colour);
+// A colour of the source as a pixel value of the destination, the translation resolved once
+// for the many pixels of a drawing call.
+class Translation {
+public:
+    explicit Translation(Xlate* xlate);
+    bool Identity() const { return kind_ == Kind::Identity; }
+    ULONG operator()(ULONG colour) const {
+        switch (kind_) {
+        case Kind::Identity:
+            return colour;
+        case Kind::Table:
+            return colour < tableSize_ ? table_[colour] : 0;
+        case Kind::SwapRedBlue:
+            return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+        case Kind::Nearest:
+            break;
+        }
+        return nearest_->Of(colour);
+    }
+
+private:
+    enum class Kind { Identity, Table, SwapRedBlue, Nearest } kind_ = Kind::Identity;
+    const ULONG* table_ = nullptr;
+    size_t tableSize_ = 0;
+    NearestEntry* nearest_ = nullptr;
+};
 
 } // namespace tzgdi

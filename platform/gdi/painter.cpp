@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace tzgdi {
 namespace {
@@ -37,27 +38,6 @@ bool CopiesSource(const Painter& p) {
            p.source->frozen.empty();
 }
 
-ULONG ReadFast(const BYTE* line, int bits, const SURFOBJ& so, LONG x, LONG y) {
-    if (bits == 24) {
-        const BYTE* p = line + 3 * static_cast<ptrdiff_t>(x);
-        return ULONG{p[0]} | ULONG{p[1]} << 8 | ULONG{p[2]} << 16;
-    }
-    return bits == 8 ? line[x] : ReadPixel(so, x, y);
-}
-
-void WriteFast(BYTE* line, int bits, SURFOBJ& so, LONG x, LONG y, ULONG value) {
-    if (bits == 24) {
-        BYTE* p = line + 3 * static_cast<ptrdiff_t>(x);
-        p[0] = static_cast<BYTE>(value);
-        p[1] = static_cast<BYTE>(value >> 8);
-        p[2] = static_cast<BYTE>(value >> 16);
-    } else if (bits == 8) {
-        line[x] = static_cast<BYTE>(value);
-    } else {
-        WritePixel(so, x, y, value);
-    }
-}
-
 // A solid brush through a coverage image: the common case of a filled path.
 bool FillsCovered(const Painter& p) {
     return p.mask.kind == Mask::Kind::Bytes && p.foreground == kRopPattern &&
@@ -69,35 +49,126 @@ void FillCoveredSpan(SURFOBJ& so, const Mask& mask, LONG y, LONG x0, LONG x1, UL
     if (my < 0 || my >= mask.height) {
         return;
     }
-    const int bits = BitsPerPixel(so.iBitmapFormat);
     const BYTE* covered = mask.data + static_cast<ptrdiff_t>(my) * mask.stride;
-    BYTE* line = static_cast<BYTE*>(so.pvScan0) + static_cast<ptrdiff_t>(y) * so.lDelta;
     const LONG from = std::max(x0, mask.left);
     const LONG to = std::min(x1, mask.left + mask.width);
-    for (LONG x = from; x < to; ++x) {
-        if (covered[x - mask.left] != 0) {
-            WriteFast(line, bits, so, x, y, value);
+    for (LONG x = from; x < to;) {
+        if (covered[x - mask.left] == 0) {
+            ++x;
+            continue;
         }
+        const LONG start = x;
+        while (x < to && covered[x - mask.left] != 0) {
+            ++x;
+        }
+        FillSpan(so, start, x, y, value);
     }
 }
 
-void CopySpan(SURFOBJ& so, const Source& s, LONG y, LONG x0, LONG x1, ULONG valueMask) {
-    const LONG sy = s.rows[static_cast<size_t>(y - s.top)];
-    if (sy < 0) {
-        return;
+// Pixels of whole bytes, their bytes in memory order.
+template <int Bytes>
+struct Whole {
+    static ULONG Read(const BYTE* line, LONG x) {
+        const BYTE* p = line + static_cast<ptrdiff_t>(x) * Bytes;
+        ULONG value = 0;
+        for (int i = 0; i < Bytes; ++i) {
+            value |= ULONG{p[i]} << (8 * i);
+        }
+        return value;
     }
+    static void Write(BYTE* line, LONG x, ULONG value) {
+        BYTE* p = line + static_cast<ptrdiff_t>(x) * Bytes;
+        for (int i = 0; i < Bytes; ++i) {
+            p[i] = static_cast<BYTE>(value >> (8 * i));
+        }
+    }
+};
+
+// One destination line of a plain copy: each source pixel read and translated once however
+// many destination pixels repeat it.
+template <typename From, typename To>
+void CopyLine(SURFOBJ& so, const Source& s, const Translation& translate, LONG y, LONG x0, LONG x1,
+              ULONG valueMask) {
+    const LONG sy = s.rows[static_cast<size_t>(y - s.top)];
     const SURFOBJ& from = *s.so;
-    const int fromBits = BitsPerPixel(from.iBitmapFormat);
-    const int toBits = BitsPerPixel(so.iBitmapFormat);
     const BYTE* source =
         static_cast<const BYTE*>(from.pvScan0) + static_cast<ptrdiff_t>(sy) * from.lDelta;
     BYTE* line = static_cast<BYTE*>(so.pvScan0) + static_cast<ptrdiff_t>(y) * so.lDelta;
+    const LONG* columns = s.columns.data() - s.left;
+    LONG last = -1;
+    ULONG value = 0;
+    for (LONG x = x0; x < x1; ++x) {
+        const LONG sx = columns[x];
+        if (sx < 0) {
+            continue;
+        }
+        if (sx != last) {
+            last = sx;
+            value = translate(From::Read(source, sx)) & valueMask;
+        }
+        To::Write(line, x, value);
+    }
+}
+
+// Any formats through the general pixel access.
+void CopyAnyLine(SURFOBJ& so, const Source& s, const Translation& translate, LONG y, LONG x0,
+                 LONG x1, ULONG valueMask) {
+    const LONG sy = s.rows[static_cast<size_t>(y - s.top)];
+    LONG last = -1;
+    ULONG value = 0;
     for (LONG x = x0; x < x1; ++x) {
         const LONG sx = s.columns[static_cast<size_t>(x - s.left)];
-        if (sx >= 0) {
-            const ULONG value = Translate(s.xlate, ReadFast(source, fromBits, from, sx, sy));
-            WriteFast(line, toBits, so, x, y, value & valueMask);
+        if (sx < 0) {
+            continue;
         }
+        if (sx != last) {
+            last = sx;
+            value = translate(ReadPixel(*s.so, sx, sy)) & valueMask;
+        }
+        WritePixel(so, x, y, value);
+    }
+}
+
+using LineCopier = void (*)(SURFOBJ&, const Source&, const Translation&, LONG, LONG, LONG, ULONG);
+
+LineCopier CopierOf(int fromBits, int toBits) {
+    if (fromBits == 24 && toBits == 24) {
+        return CopyLine<Whole<3>, Whole<3>>;
+    }
+    if (fromBits == 24 && toBits == 8) {
+        return CopyLine<Whole<3>, Whole<1>>;
+    }
+    if (fromBits == 8 && toBits == 8) {
+        return CopyLine<Whole<1>, Whole<1>>;
+    }
+    if (fromBits == 32 && toBits == 24) {
+        return CopyLine<Whole<4>, Whole<3>>;
+    }
+    return CopyAnyLine;
+}
+
+// The rows of a plain copy; a row that reads the same source row as the one above repeats its
+// bytes when every pixel of the row comes from the source.
+void CopyRows(SURFOBJ& so, const Source& s, const RECTL& r, ULONG valueMask) {
+    const Translation translate(s.xlate);
+    const int toBits = BitsPerPixel(so.iBitmapFormat);
+    const LineCopier copy = CopierOf(BitsPerPixel(s.so->iBitmapFormat), toBits);
+    const auto columns = s.columns.begin() + (r.left - s.left);
+    const bool repeatable = toBits >= 8 && std::none_of(columns, columns + (r.right - r.left),
+                                                        [](LONG sx) { return sx < 0; });
+    const size_t first = static_cast<size_t>(r.left) * static_cast<size_t>(toBits) / 8;
+    const size_t bytes = static_cast<size_t>(r.right - r.left) * static_cast<size_t>(toBits) / 8;
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        const LONG sy = s.rows[static_cast<size_t>(y - s.top)];
+        if (sy < 0) {
+            continue;
+        }
+        if (repeatable && y > r.top && s.rows[static_cast<size_t>(y - 1 - s.top)] == sy) {
+            BYTE* line = static_cast<BYTE*>(so.pvScan0) + static_cast<ptrdiff_t>(y) * so.lDelta;
+            std::memcpy(line + first, line - so.lDelta + first, bytes);
+            continue;
+        }
+        copy(so, s, translate, y, r.left, r.right, valueMask);
     }
 }
 
@@ -142,17 +213,17 @@ bool Source::At(LONG x, LONG y, ULONG* value) const {
         *value = frozen[static_cast<size_t>(cy) * columns.size() + static_cast<size_t>(cx)];
         return true;
     }
-    *value = Translate(xlate, ReadPixel(*so, sx, sy));
+    *value = Translation(xlate)(ReadPixel(*so, sx, sy));
     return true;
 }
 
 void Source::Freeze() {
     std::vector<ULONG> copy(columns.size() * rows.size(), 0);
+    const Translation translate(xlate);
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < columns.size() && rows[r] >= 0; ++c) {
             if (columns[c] >= 0) {
-                copy[r * columns.size() + c] =
-                    Translate(xlate, ReadPixel(*so, columns[c], rows[r]));
+                copy[r * columns.size() + c] = translate(ReadPixel(*so, columns[c], rows[r]));
             }
         }
     }
@@ -207,17 +278,17 @@ bool ClipRects(const SURFOBJ& so, const CLIPOBJ* pco, const RECTL& area, std::ve
 void Paint(SURFOBJ& so, const Painter& p, const std::vector<RECTL>& rects) {
     const ULONG valueMask = ValueMask(so);
     for (const RECTL& r : rects) {
+        if (FillsSolid(p)) {
+            FillRows(so, r, p.pattern.solid & valueMask);
+            continue;
+        }
+        if (CopiesSource(p)) {
+            CopyRows(so, *p.source, r, valueMask);
+            continue;
+        }
         for (LONG y = r.top; y < r.bottom; ++y) {
-            if (FillsSolid(p)) {
-                FillSpan(so, r.left, r.right, y, p.pattern.solid & valueMask);
-                continue;
-            }
             if (FillsCovered(p)) {
                 FillCoveredSpan(so, p.mask, y, r.left, r.right, p.pattern.solid & valueMask);
-                continue;
-            }
-            if (CopiesSource(p)) {
-                CopySpan(so, *p.source, y, r.left, r.right, valueMask);
                 continue;
             }
             for (LONG x = r.left; x < r.right; ++x) {

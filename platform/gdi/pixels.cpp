@@ -2,6 +2,7 @@
 
 #include "bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tzgdi {
@@ -27,6 +28,48 @@ struct Packed {
         b = static_cast<BYTE>((b & ~mask) | ((value << shift) & mask));
     }
 };
+
+// Pixels of `bytes` bytes from `to` on, `count` of them, each `value` in memory order: the
+// first written, then the filled part copied after itself.
+void Repeat(BYTE* to, size_t count, size_t bytes, ULONG value) {
+    bool sameBytes = true;
+    for (size_t i = 0; i < bytes; ++i) {
+        to[i] = static_cast<BYTE>(value >> (8 * i));
+        sameBytes = sameBytes && to[i] == to[0];
+    }
+    const size_t total = count * bytes;
+    if (sameBytes) {
+        std::memset(to, to[0], total);
+        return;
+    }
+    for (size_t done = bytes; done < total;) {
+        const size_t more = std::min(done, total - done);
+        std::memcpy(to + done, to, more);
+        done += more;
+    }
+}
+
+// Packed pixels: the partial bytes at either end pixel by pixel, whole bytes between at once.
+void FillPacked(BYTE* line, Packed packed, LONG x0, LONG x1, ULONG value) {
+    const LONG perByte = 8 / packed.bits;
+    LONG x = x0;
+    for (; x < x1 && x % perByte != 0; ++x) {
+        packed.Write(line, x, value);
+    }
+    const LONG wholeBytes = (x1 - x) / perByte;
+    if (wholeBytes > 0) {
+        BYTE repeated = 0;
+        for (LONG i = 0; i < perByte; ++i) {
+            repeated =
+                static_cast<BYTE>(repeated << packed.bits | (value & ((1u << packed.bits) - 1)));
+        }
+        std::memset(line + x / perByte, repeated, static_cast<size_t>(wholeBytes));
+        x += wholeBytes * perByte;
+    }
+    for (; x < x1; ++x) {
+        packed.Write(line, x, value);
+    }
+}
 
 } // namespace
 
@@ -58,12 +101,37 @@ void WritePixel(SURFOBJ& so, LONG x, LONG y, ULONG value) {
 }
 
 void FillSpan(SURFOBJ& so, LONG x0, LONG x1, LONG y, ULONG value) {
-    if (BitsPerPixel(so.iBitmapFormat) == 8) {
-        std::memset(Line(so, y) + x0, static_cast<int>(value & 0xFF), static_cast<size_t>(x1 - x0));
+    if (x0 >= x1) {
         return;
     }
-    for (LONG x = x0; x < x1; ++x) {
-        WritePixel(so, x, y, value);
+    BYTE* line = Line(so, y);
+    const int bits = BitsPerPixel(so.iBitmapFormat);
+    if (bits < 8) {
+        FillPacked(line, Packed{bits}, x0, x1, value);
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(bits / 8);
+    Repeat(line + static_cast<size_t>(x0) * bytes, static_cast<size_t>(x1 - x0), bytes, value);
+}
+
+void FillRows(SURFOBJ& so, const RECTL& rect, ULONG value) {
+    if (rect.left >= rect.right || rect.top >= rect.bottom) {
+        return;
+    }
+    FillSpan(so, rect.left, rect.right, rect.top, value);
+    const int bits = BitsPerPixel(so.iBitmapFormat);
+    if (bits < 8) {
+        for (LONG y = rect.top + 1; y < rect.bottom; ++y) {
+            FillSpan(so, rect.left, rect.right, y, value);
+        }
+        return;
+    }
+    const size_t first = static_cast<size_t>(rect.left) * static_cast<size_t>(bits / 8);
+    const size_t bytes =
+        static_cast<size_t>(rect.right - rect.left) * static_cast<size_t>(bits / 8);
+    const BYTE* filled = Line(so, rect.top) + first;
+    for (LONG y = rect.top + 1; y < rect.bottom; ++y) {
+        std::memcpy(Line(so, y) + first, filled, bytes);
     }
 }
 

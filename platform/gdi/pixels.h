@@ -13,4 +13,7 @@ void WritePixel(SURFOBJ& so, LONG x, LONG y, ULONG value);
 // Pixels [x0, x1) of line y set to value; the caller keeps the span inside the bitmap.
 void FillSpan(SURFOBJ& so, LONG x0, LONG x1, LONG y, ULONG value);
 
+// The pixels of a rectangle inside the bitmap set to value.
+void FillRows(SURFOBJ& so, const RECTL& rect, ULONG value);
+
 } // namespace tzgdi

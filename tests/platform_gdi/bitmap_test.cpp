@@ -167,6 +167,56 @@ TEST_F(BitmapTest, EraseFillsTheRectangleInsideTheBitmap) {
     }
 }
 
+// A pixel written as the formats store it: packed pixels leftmost in the high bits, wider ones
+// with their bytes in memory order.
+void WriteModelPixel(BYTE* line, int bits, LONG x, ULONG value) {
+    if (bits < 8) {
+        const int shift = 8 - bits - static_cast<int>(x * bits % 8);
+        BYTE& b = line[x * bits / 8];
+        const BYTE mask = static_cast<BYTE>(((1 << bits) - 1) << shift);
+        b = static_cast<BYTE>((b & ~mask) | ((value << shift) & mask));
+        return;
+    }
+    for (int i = 0; i < bits / 8; ++i) {
+        line[x * (bits / 8) + i] = static_cast<BYTE>(value >> (8 * i));
+    }
+}
+
+TEST_F(BitmapTest, EraseAgreesWithPixelByPixelWritesInEveryFormat) {
+    // Spans that start and end inside a byte, on a byte and across many bytes, in colours
+    // whose bytes differ and colours of one repeated byte.
+    constexpr LONG kWidth = 37;
+    constexpr LONG kHeight = 3;
+    const RECTL kRects[] = {{0, 0, kWidth, kHeight}, {3, 1, 29, 3}, {8, 0, 16, 2}, {5, 2, 6, 3}};
+    const ULONG kColours[] = {0x00000000, 0xFFFFFFFF, 0x12345678, 0x00A5A5A5, 0x000000FE};
+    for (const FormatCase& f : kFormats) {
+        for (const RECTL& r : kRects) {
+            for (ULONG colour : kColours) {
+                SCOPED_TRACE(std::to_string(f.bits) + " bits, colour " + std::to_string(colour) +
+                             ", from " + std::to_string(r.left) + " to " + std::to_string(r.right));
+                const LONG row = RowBytes(f.bits, kWidth);
+                HBITMAP bitmap =
+                    EngCreateBitmap({kWidth, kHeight}, row, f.format, BMF_TOPDOWN, nullptr);
+                SURFOBJ* so = EngLockSurface(reinterpret_cast<HSURF>(bitmap));
+                std::memset(so->pvBits, 0x5A, so->cjBits);
+                std::vector<BYTE> expected(static_cast<const BYTE*>(so->pvBits),
+                                           static_cast<const BYTE*>(so->pvBits) + so->cjBits);
+                for (LONG y = r.top; y < r.bottom; ++y) {
+                    for (LONG x = r.left; x < r.right; ++x) {
+                        WriteModelPixel(&expected[static_cast<size_t>(y * row)], f.bits, x, colour);
+                    }
+                }
+                RECTL rect = r;
+                ASSERT_TRUE(EngEraseSurface(so, &rect, colour));
+                EXPECT_EQ(std::vector<BYTE>(static_cast<const BYTE*>(so->pvBits),
+                                            static_cast<const BYTE*>(so->pvBits) + so->cjBits),
+                          expected);
+                EngDeleteSurface(reinterpret_cast<HSURF>(bitmap));
+            }
+        }
+    }
+}
+
 TEST_F(BitmapTest, EraseRefusesWhatIsNotABitmap) {
     HSURF device = EngCreateDeviceSurface(nullptr, {4, 4}, BMF_8BPP);
     RECTL rect = {0, 0, 4, 4};

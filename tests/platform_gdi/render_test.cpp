@@ -244,6 +244,87 @@ TEST_F(RenderTest, ColourTranslationIntoAPaletteTakesTheNearestEntry) {
     EngDeletePalette(palette);
 }
 
+TEST_F(RenderTest, StretchBltRepeatsRowsButLeavesPixelsBesideTheSource) {
+    // The source rectangle starts a column left of the source: the two destination columns
+    // that sample it keep their own pixels, row by row, also on rows that repeat a source row.
+    Bitmap source(BMF_8BPP, 2, 2, 8);
+    source.At8(0, 0) = 1;
+    source.At8(1, 0) = 2;
+    source.At8(0, 1) = 3;
+    source.At8(1, 1) = 4;
+    Bitmap target(BMF_8BPP, 6, 4, 8);
+    for (LONG y = 0; y < 4; ++y) {
+        std::fill(target.Line(y), target.Line(y) + 6, static_cast<BYTE>(10 + y));
+    }
+    RECTL dest = {0, 0, 6, 4};
+    RECTL from = {-1, 0, 2, 2};
+    ASSERT_TRUE(EngStretchBlt(target.so(), source.so(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              &dest, &from, nullptr, COLORONCOLOR));
+    const std::vector<std::vector<BYTE>> expected = {
+        {10, 10, 1, 1, 2, 2}, {11, 11, 1, 1, 2, 2}, {12, 12, 3, 3, 4, 4}, {13, 13, 3, 3, 4, 4}};
+    for (LONG y = 0; y < 4; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(std::vector<BYTE>(target.Line(y), target.Line(y) + 6), expected[y]);
+    }
+}
+
+// The lowest index among the entries at the least sum of squared differences.
+ULONG NearestByEveryEntry(const std::vector<ULONG>& entries, ULONG colour) {
+    auto distance = [](ULONG a, ULONG b) {
+        int sum = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    ULONG best = 0;
+    for (ULONG i = 1; i < entries.size(); ++i) {
+        best = distance(entries[i], colour) < distance(entries[best], colour) ? i : best;
+    }
+    return best;
+}
+
+TEST_F(RenderTest, ColourTranslationIsTheNearestEntryForEveryColour) {
+    // Colours close together ask for different entries of the grey ramp: 10 and 15 are both
+    // nearest to an entry of their own, asked in either order.
+    std::vector<ULONG> grey(256), scattered(256), cube;
+    for (ULONG i = 0; i < 256; ++i) {
+        grey[i] = i * 0x010101;
+        scattered[i] = (i * 2654435761u) >> 8;
+    }
+    for (ULONG level = 0; level < 6 * 6 * 6; ++level) {
+        cube.push_back((level % 6) * 51 | (level / 6 % 6) * 51 << 8 | (level / 36) * 51 << 16);
+    }
+    cube.push_back(0x808080);
+    cube.push_back(0x808080); // a repeated entry: the first of the two
+    const std::vector<ULONG>* kPalettes[] = {&grey, &scattered, &cube};
+    constexpr ULONG kStep = 9;
+    for (const std::vector<ULONG>* palette : kPalettes) {
+        SCOPED_TRACE(palette->size());
+        std::vector<ULONG> entries = *palette;
+        HPALETTE handle = EngCreatePalette(PAL_INDEXED, static_cast<ULONG>(entries.size()),
+                                           entries.data(), 0, 0, 0);
+        XLATEOBJ* toPalette = TzGdiCreateRgbXlate(handle);
+        ASSERT_NE(toPalette, nullptr);
+        for (ULONG colour : {0x0F0F0Fu, 0x0A0A0Au, 0x0F0F0Fu}) {
+            EXPECT_EQ(XLATEOBJ_iXlate(toPalette, colour), NearestByEveryEntry(entries, colour));
+        }
+        for (ULONG b = 0; b < 256; b += kStep) {
+            for (ULONG g = 0; g < 256; g += kStep) {
+                for (ULONG r = 0; r < 256; r += kStep) {
+                    const ULONG colour = r | g << 8 | b << 16;
+                    ASSERT_EQ(XLATEOBJ_iXlate(toPalette, colour),
+                              NearestByEveryEntry(entries, colour))
+                        << std::hex << colour;
+                }
+            }
+        }
+        TzGdiDeleteXlate(toPalette);
+        EngDeletePalette(handle);
+    }
+}
+
 TEST_F(RenderTest, PaintTilesAPatternFromTheBrushOrigin) {
     const ULONG pattern[] = {1, 2, 3, 4}; // 2 x 2
     BRUSHOBJ* brush = TzGdiCreatePatternBrush(pattern, 2, 2);

@@ -1,0 +1,42 @@
+// The nearest entry of an indexed palette to RGB colours (0x00BBGGRR), by the sum of squared
+// component differences, the lowest index among equals: exact for every colour, and fast for
+// the many colours of an image.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tzgdi {
+
+class NearestEntry {
+public:
+    // Throws std::bad_alloc.
+    explicit NearestEntry(std::vector<ULONG> entries);
+
+    ULONG Of(ULONG colour);
+
+private:
+    struct Cube {
+        uint32_t first = 0;
+        uint32_t count = 0; // 0 until the cube's candidates are known
+    };
+    struct Remembered {
+        ULONG colour = kNothing;
+        ULONG index = 0;
+    };
+    static constexpr ULONG kNothing = 0xFFFFFFFF;
+
+    const Cube& CandidatesOf(ULONG colour);
+
+    std::vector<ULONG> entries_;
+    // For each cube of 8 x 8 x 8 colours, the entries that can be nearest to one of its
+    // colours: those no farther from the cube than the farthest corner of some entry.
+    std::vector<Cube> cubes_;
+    std::vector<ULONG> candidates_;
+    // Colours asked for lately, by a hash of the colour.
+    std::vector<Remembered> remembered_;
+};
+
+} // namespace tzgdi
