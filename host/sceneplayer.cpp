@@ -49,22 +49,17 @@ using ClipPtr = std::unique_ptr<CLIPOBJ, Deleter<CLIPOBJ, FreeClip>>;
 using PathPtr = std::unique_ptr<PATHOBJ, Deleter<PATHOBJ, FreePath>>;
 using StringPtr = std::unique_ptr<STROBJ, Deleter<STROBJ, FreeString>>;
 
+// An engine bitmap over the image's own bytes, which the renderers only read: the image is
+// held once however large it is.
 HSURF ImageBitmap(const Image& image) {
     const LONG row = image.width * 3;
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<size_t>(row) * static_cast<size_t>(image.height)) {
         return nullptr;
     }
-    auto bitmap = reinterpret_cast<HSURF>(EngCreateBitmap(
-        SIZEL{image.width, image.height}, row, BMF_24BPP, BMF_TOPDOWN | BMF_NOZEROINIT, nullptr));
-    SURFOBJ* so = EngLockSurface(bitmap);
-    if (so == nullptr) {
-        EngDeleteSurface(bitmap);
-        return nullptr;
-    }
-    std::copy(image.rgb.begin(), image.rgb.end(), static_cast<BYTE*>(so->pvBits));
-    EngUnlockSurface(so);
-    return bitmap;
+    return reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{image.width, image.height}, row, BMF_24BPP,
+                                                   BMF_TOPDOWN,
+                                                   const_cast<BYTE*>(image.rgb.data())));
 }
 
 } // namespace
