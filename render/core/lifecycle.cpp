@@ -61,6 +61,8 @@ void ContinueJob(DevData* dev, const DevData* old) {
         return;
     }
     OpenJob(dev);
+    // A job whose write failed stays failed: the spooler has cancelled it.
+    dev->writer.jobFlags |= old->writer.jobFlags & kWriteFailed;
     std::memcpy(dev->documentName, old->documentName, kNameSize);
     dev->specialDocument = old->specialDocument;
     dev->origin = old->origin;

@@ -86,6 +86,15 @@ TEST_F(LifecycleTest, AFailedWriteEndsTheOutputButNotTheLifecycle) {
     EXPECT_NE(dev->writer.jobFlags & kWriteFailed, 0u);
     EXPECT_FALSE(DrvStartPage(so));
     EXPECT_TRUE(DrvSendPage(so));
+
+    // A replacement instance continues the failed job, and writes nothing either.
+    DevData* fresh = Create(VectorSetup());
+    ASSERT_TRUE(DrvResetPDEV(reinterpret_cast<DHPDEV>(dev), reinterpret_cast<DHPDEV>(fresh)));
+    EXPECT_NE(fresh->writer.jobFlags & kWriteFailed, 0u);
+    ASSERT_TRUE(SpoolAlloc(fresh));
+    SpoolWrite(&fresh->writer, ";PG;", 4);
+    SpoolFlush(&fresh->writer);
+
     EXPECT_TRUE(DrvEndDoc(so, 0));
     EXPECT_EQ(Spooled(),
               kSentence + kTitle + "\x1b%-1BBP;DF;PS8160,11640;IP;SC;IW" + kVectorSetup + ";PG;");
