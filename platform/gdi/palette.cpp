@@ -9,8 +9,19 @@
 
 using namespace tzgdi;
 
+namespace {
+bool g_failPalettes = false;
+}
+
+extern "C" VOID WINAPI TzGdiFailPalettes(BOOL fail) {
+    g_failPalettes = fail != FALSE;
+}
+
 extern "C" HPALETTE APIENTRY EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors,
                                               FLONG flRed, FLONG flGreen, FLONG flBlue) {
+    if (g_failPalettes) {
+        return nullptr;
+    }
     auto* palette = new (std::nothrow) Palette;
     if (palette == nullptr) {
         return nullptr;

@@ -1,5 +1,6 @@
 #include "render/core/devcaps.h"
 
+#include "render/core/enable_error.h"
 #include "render/core/palettes.h"
 
 #include <algorithm>
@@ -212,13 +213,13 @@ BOOL FillDevInfo(DevData* dev, ULONG patternSize, ULONG size, DEVINFO* out) {
         dev->palette = nullptr;
     }
     PaletteChoice choice;
-    if (!ChoosePalette(dev->colourMode, dev->outputMethod, &choice)) {
-        return FALSE;
-    }
     // The engine copies the entries; it never writes them.
-    HPALETTE palette =
-        EngCreatePalette(choice.mode, choice.count, const_cast<ULONG*>(choice.entries), 0, 0, 0);
+    HPALETTE palette = ChoosePalette(dev->colourMode, dev->outputMethod, &choice)
+                           ? EngCreatePalette(choice.mode, choice.count,
+                                              const_cast<ULONG*>(choice.entries), 0, 0, 0)
+                           : nullptr;
     if (palette == nullptr) {
+        ReportEnableError("CreatePalette error in DevInfo.");
         return FALSE;
     }
     dev->palette = palette;

@@ -173,6 +173,10 @@ TEST_F(EnableTest, AFailingStepReportsEveryLaterStepAndCleansUp) {
         {"no block list", [] { TzControlFailAllocation(1); }, {"HeapCreate."}},
         {"no instance", [] { TzControlFailAllocation(2); }, {"HeapAlloc for DEVDATA."}},
         {"no settings buffer", [] { TzControlFailAllocationsAbove(20000); }, kFailedSettings},
+        {"no palette",
+         [] { TzGdiFailPalettes(TRUE); },
+         {"CreatePalette error in DevInfo.", "bFillMyDevInfo Error.", "SetPmComStr Error.",
+          " any error happend."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,11 +184,58 @@ TEST_F(EnableTest, AFailingStepReportsEveryLaterStepAndCleansUp) {
         c.inject();
         EXPECT_EQ(Enable(), nullptr);
         TzControlResetAllocationFailures();
+        TzGdiFailPalettes(FALSE);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
         EXPECT_EQ(g_messages, c.messages);
         EXPECT_EQ(EnableErrorText(), "RTL!EnaPDEV: " + c.messages.back() + "\n");
         ExpectAllFreed();
     }
+}
+
+// Every allocation of a good DrvEnablePDEV failed in turn: a step that fails reports its
+// message and every later step's; the printer name read last only stays empty.
+TEST_F(EnableTest, EachFailedAllocationReportsTheMessagesFromItsStep) {
+    TzControlResetAllocationFailures();
+    DHPDEV good = Enable();
+    ASSERT_NE(good, nullptr);
+    const DWORD allocations = TzControlAllocationCount();
+    DrvDisablePDEV(good);
+    ExpectAllFreed();
+
+    const auto from = [](const char* first) {
+        return std::vector<std::string>(
+            std::find(kFailedSettings.begin(), kFailedSettings.end(), first),
+            kFailedSettings.end());
+    };
+    const std::vector<std::vector<std::string>> known = {{"HeapCreate."},
+                                                         {"HeapAlloc for DEVDATA."},
+                                                         {"DD attach."},
+                                                         kFailedSettings,
+                                                         from("tColorCorrectionRecipe Error."),
+                                                         from("SetPmComStr Error.")};
+    std::vector<std::vector<std::string>> seen;
+    bool namelessInstance = false;
+    for (DWORD nth = 1; nth <= allocations; ++nth) {
+        SCOPED_TRACE(nth);
+        g_messages.clear();
+        TzControlFailAllocation(nth);
+        DHPDEV instance = Enable();
+        TzControlResetAllocationFailures();
+        if (instance != nullptr) {
+            EXPECT_TRUE(g_messages.empty());
+            namelessInstance |= reinterpret_cast<DevData*>(instance)->printerName[0] == '\0';
+            DrvDisablePDEV(instance);
+        } else {
+            EXPECT_NE(std::find(known.begin(), known.end(), g_messages), known.end())
+                << g_messages.front();
+            seen.push_back(g_messages);
+        }
+        ExpectAllFreed();
+    }
+    for (const char* step : {"tColorCorrectionRecipe Error.", "SetPmComStr Error."}) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), from(step)), seen.end()) << step;
+    }
+    EXPECT_TRUE(namelessInstance) << "a failed printer-name read is no failure";
 }
 
 TEST_F(EnableTest, AMissingDataModuleFailsTheJobSettings) {

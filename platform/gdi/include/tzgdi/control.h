@@ -23,6 +23,9 @@ BOOL WINAPI TzGdiAbortDevice(HDEV device);
 // regions, brushes, colour translations, glyph strings).
 ULONG WINAPI TzGdiLiveObjects(void);
 
+// While set, every EngCreatePalette fails, as when the engine is out of resources.
+VOID WINAPI TzGdiFailPalettes(BOOL fail);
+
 // A palette's mode and entries (up to capacity of them); FALSE for an unknown handle.
 BOOL WINAPI TzGdiPaletteColours(HPALETTE palette, ULONG* mode, ULONG* count, ULONG* colours,
                                 ULONG capacity);
