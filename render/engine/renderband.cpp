@@ -8,7 +8,10 @@
 #include "render/raster/rowchoice.h"
 #include "render/engine/worklayout.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace tzengine {
 namespace {
@@ -190,7 +193,9 @@ int Band::Send() {
         c_.Failed = 1;
         return failed;
     }
-    c_.BytesSent += static_cast<int32_t>(length);
+    // A joined plot can hand over more than 2 GiB in one engine page: the count stops there.
+    c_.BytesSent = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{c_.BytesSent} + length, std::numeric_limits<int32_t>::max()));
     return 0;
 }
 

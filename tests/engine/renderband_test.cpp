@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 
@@ -242,6 +243,18 @@ TEST(RenderBand, FailedWriteLeavesTheRestOfThePageSilent) {
     EXPECT_EQ(page.stream, sent);
     EXPECT_EQ(page.sends, sends);
     EXPECT_EQ(page.context.Failed, 1);
+}
+
+// The page's sent bytes are counted; a page beyond what the count holds stops at its largest
+// value instead of wrapping.
+TEST(RenderBand, BytesSentCountsEverySendAndStopsAtItsLargestValue) {
+    Page page(kOrdered, true, 2);
+    page.Fill(40, 20, PhotoLike(40, 20, 3, 3));
+    ASSERT_EQ(page.Band(0, 10), 0);
+    EXPECT_EQ(page.context.BytesSent, static_cast<int32_t>(page.stream.size()));
+    page.context.BytesSent = std::numeric_limits<int32_t>::max() - 10;
+    ASSERT_EQ(page.Band(10, 20), 0);
+    EXPECT_EQ(page.context.BytesSent, std::numeric_limits<int32_t>::max());
 }
 
 TEST(RenderBand, RasterEndSkipsRowsNeverRendered) {
