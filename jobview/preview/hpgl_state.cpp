@@ -28,7 +28,7 @@ void SetDefaults(HpglState& state) {
     state.window.reset();
     state.polygonMode = false;
     state.polygon.clear();
-    state.lineType = state.previousLineType = 0;
+    state.lineType = state.previousLineType = std::nullopt;
     state.patternLength = 4;
     state.patternAbsolute = false;
     for (auto& type : state.userLineTypes) {
@@ -58,6 +58,7 @@ void SetDefaults(HpglState& state) {
 
 void Initialise(HpglState& state, const Point& hardClipFarCorner) {
     SetDefaults(state);
+    state.rotation = 0;
     state.p1 = {};
     state.p2 = hardClipFarCorner;
     state.pen = {};

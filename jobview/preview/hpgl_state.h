@@ -37,6 +37,8 @@ struct HpglState {
     double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
     std::optional<Area> window;
 
+    int rotation = 0; // RO: 0, 90, 180 or 270 degrees of the user frame against the page
+
     Point pen; // plotter units
     bool penDown = false;
     bool relative = false;
@@ -51,8 +53,9 @@ struct HpglState {
     bool relativeWidths = false;
     int selected = 1;
 
-    int lineType = 0; // 0 solid
-    int previousLineType = 0;
+    // None: solid; 0: dots at the points only; 1 to 8 fixed patterns, -1 to -8 adaptive ones.
+    std::optional<int> lineType;
+    std::optional<int> previousLineType;
     double patternLength = 4;
     bool patternAbsolute = false;
     std::array<std::vector<double>, kUserLineTypes> userLineTypes;

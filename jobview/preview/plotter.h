@@ -52,10 +52,17 @@ private:
     double PixelUnits() const; // plotter units per pixel of the picture
     Point ToPlotter(double x, double y) const;
     Point ToPlotterDelta(double x, double y) const;
+    Point Turn(const Point& v) const;
+    Point FrameCorner() const;
+    double Handedness() const;
+    Point AtAngle(const Point& centre, double radius, double degrees) const;
+    std::vector<Subpath> RectangleTo(const Point& delta) const;
+    void EdgeArea(const std::vector<Subpath>& area);
     double Diagonal() const;
     void Rescale();
     Ink PenInk() const;
     StrokeStyle PenStroke() const;
+    std::vector<double> Dashes(int lineType, double penWidth) const;
     [[noreturn]] void Fail(const Command& command, const std::string& problem) const;
     int PenNumber(const Command& command, double value) const;
 
@@ -67,6 +74,8 @@ private:
     // Vectors.
     void MoveTo(const Command& command, const Point& to, bool down);
     void FlushLine();
+    void CountPolygonPoints(const Command& command, std::size_t points);
+    void StrokeAdaptive(const StrokeStyle& style);
     void AppendPath(const std::vector<Subpath>& subpaths, bool close);
     void FillArea(const Command& command, const std::vector<Subpath>& area, cairo_fill_rule_t rule);
     void Movement(const Command& command);
@@ -97,7 +106,15 @@ private:
     void PageSize(const Command& command);
     void PenWidth(const Command& command);
     void RasterFill(const Command& command);
-    void FillRectangle(const Command& command);
+    void Rectangle(const Command& command);
+    void Circle(const Command& command);
+    void Wedge(const Command& command);
+    void Arc(const Command& command);
+    void ThreePointArc(const Command& command);
+    void Bezier(const Command& command);
+    void Rotate(const Command& command);
+    void RelativeDirection(const Command& command);
+    void RelativeSize(const Command& command);
     void SelectFont(const Command& command);
     void Scale(const Command& command);
     void CharacterSize(const Command& command);

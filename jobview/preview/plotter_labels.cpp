@@ -13,11 +13,13 @@ namespace {
 
 constexpr double kCentimetresPerInch = 2.54;
 constexpr double kMaxCharacterSize = 1000; // centimetres
-constexpr double kCellWidth = 1.5;         // character cells are 1.5 character widths apart
-constexpr double kLineHeight = 2;          // and lines two character heights
-constexpr double kFaceAdvance = 0.6;       // advance of the face's characters per em
-constexpr double kFaceCapHeight = 0.73;    // height of its capitals per em
-constexpr int kKatakanaSet = 43;           // "1K": half-width katakana in the upper half
+constexpr double kRelativeWidth = 0.75;    // SR's defaults, per cent of P1 to P2
+constexpr double kRelativeHeight = 1.5;
+constexpr double kCellWidth = 1.5;      // character cells are 1.5 character widths apart
+constexpr double kLineHeight = 2;       // and lines two character heights
+constexpr double kFaceAdvance = 0.6;    // advance of the face's characters per em
+constexpr double kFaceCapHeight = 0.73; // height of its capitals per em
+constexpr int kKatakanaSet = 43;        // "1K": half-width katakana in the upper half
 constexpr char32_t kFirstKatakana = 0xFF61;
 constexpr char32_t kUnknown = 0xFFFD;
 constexpr const char* kFace = "DejaVu Sans";
@@ -132,6 +134,35 @@ void Plotter::Direction(const Command& command) {
     state_.rise = rise;
 }
 
+void Plotter::RelativeDirection(const Command& command) {
+    if (command.params.empty()) {
+        state_.run = 1;
+        state_.rise = 0;
+        return;
+    }
+    const double run = command.Param(0) / 100 * (state_.p2.x - state_.p1.x);
+    const double rise = command.Param(1) / 100 * (state_.p2.y - state_.p1.y);
+    if (run == 0 && rise == 0) {
+        Fail(command, "run and rise both 0");
+    }
+    state_.run = run;
+    state_.rise = rise;
+}
+
+// Characters sized in per cent of the distance from P1 to P2 along each axis.
+void Plotter::RelativeSize(const Command& command) {
+    const double width =
+        std::fabs(command.Param(0, kRelativeWidth) / 100 * (state_.p2.x - state_.p1.x));
+    const double height =
+        std::fabs(command.Param(1, kRelativeHeight) / 100 * (state_.p2.y - state_.p1.y));
+    const double centimetres = kCentimetresPerInch / unitsPerInch();
+    if (width * centimetres > kMaxCharacterSize || height * centimetres > kMaxCharacterSize) {
+        Fail(command, "characters larger than 1000 cm");
+    }
+    state_.charWidth = width * centimetres;
+    state_.charHeight = height * centimetres;
+}
+
 void Plotter::Vertical(const Command& command) {
     const double path = command.Param(0);
     if (path != 0 && path != 1 && path != 2 && path != 3) {
@@ -152,7 +183,7 @@ void Plotter::LabelOrigin(const Command& command) {
 void Plotter::CharacterPlot(const Command& command) {
     const double scale = unitsPerInch() / kCentimetresPerInch;
     const double length = std::hypot(state_.run, state_.rise);
-    const Point along = {state_.run / length, state_.rise / length};
+    const Point along = Turn({state_.run / length, state_.rise / length});
     const Point up = {-along.y, along.x};
     const double cell = state_.charWidth * scale * kCellWidth;
     const double line = state_.charHeight * scale * kLineHeight;
@@ -170,7 +201,7 @@ void Plotter::Label(const Command& command) {
     const double scale = unitsPerInch() / kCentimetresPerInch;
     const double width = state_.charWidth * scale, height = state_.charHeight * scale;
     const double length = std::hypot(state_.run, state_.rise);
-    const Point along = {state_.run / length, state_.rise / length};
+    const Point along = Turn({state_.run / length, state_.rise / length});
     const Point up = {-along.y, along.x};
     const Point advance = state_.vertical
                               ? Point{-up.x * height * kLineHeight, -up.y * height * kLineHeight}

@@ -54,11 +54,43 @@ uint32_t Lighter(uint32_t colour, double percent) {
 } // namespace
 
 Point Plotter::ToPlotter(double x, double y) const {
-    return {x * state_.scaleX + state_.offsetX, y * state_.scaleY + state_.offsetY};
+    const Point turned =
+        Turn({x * state_.scaleX + state_.offsetX, y * state_.scaleY + state_.offsetY});
+    switch (state_.rotation) {
+    case 90:
+        return {turned.x + hardClip_.x, turned.y};
+    case 180:
+        return {turned.x + hardClip_.x, turned.y + hardClip_.y};
+    case 270:
+        return {turned.x, turned.y + hardClip_.y};
+    default:
+        return turned;
+    }
 }
 
 Point Plotter::ToPlotterDelta(double x, double y) const {
-    return {x * state_.scaleX, y * state_.scaleY};
+    return Turn({x * state_.scaleX, y * state_.scaleY});
+}
+
+// A direction of the rotated frame on the page: RO 90 turns the frame's X onto the page's Y
+// and its Y onto the page's -X.
+Point Plotter::Turn(const Point& v) const {
+    switch (state_.rotation) {
+    case 90:
+        return {-v.y, v.x};
+    case 180:
+        return {-v.x, -v.y};
+    case 270:
+        return {v.y, -v.x};
+    default:
+        return v;
+    }
+}
+
+// The far corner of the page in the rotated frame, where P2 goes by default.
+Point Plotter::FrameCorner() const {
+    return state_.rotation == 90 || state_.rotation == 270 ? Point{hardClip_.y, hardClip_.x}
+                                                           : hardClip_;
 }
 
 double Plotter::Diagonal() const {
@@ -124,36 +156,48 @@ StrokeStyle Plotter::PenStroke() const {
     style.cap = state_.cap;
     style.join = state_.join;
     style.miterLimit = state_.miterLimit;
-    if (state_.lineType != 0) {
-        const int index = std::abs(state_.lineType) - 1;
-        const std::vector<double>& user = state_.userLineTypes[static_cast<std::size_t>(index)];
-        const DashPattern& predefined = kLineTypes[index];
-        const std::vector<double> pattern =
-            user.empty()
-                ? std::vector<double>(predefined.lengths, predefined.lengths + predefined.parts)
-                : user;
-        double sum = 0;
-        for (double part : pattern) {
-            sum += part;
-        }
-        const double length = state_.patternAbsolute
-                                  ? state_.patternLength * unitsPerInch() / kMillimetresPerInch
-                                  : state_.patternLength / 100 * Diagonal();
-        if (sum > 0 && length > 0) {
-            for (double part : pattern) {
-                style.dashes.push_back(part / sum * length);
-            }
-        }
+    if (state_.lineType && *state_.lineType != 0) {
+        style.dashes = Dashes(*state_.lineType, style.width);
     }
     return style;
+}
+
+// The dashes of a line type in plotter units, alternately drawn and skipped; a drawn part of
+// no length is a dot as long as the pen is wide, taken from the gap after it.
+std::vector<double> Plotter::Dashes(int lineType, double penWidth) const {
+    const std::size_t index = static_cast<std::size_t>(std::abs(lineType) - 1);
+    const std::vector<double>& user = state_.userLineTypes[index];
+    const DashPattern& predefined = kLineTypes[index];
+    std::vector<double> pattern =
+        user.empty()
+            ? std::vector<double>(predefined.lengths, predefined.lengths + predefined.parts)
+            : user;
+    double sum = 0;
+    for (double part : pattern) {
+        sum += part;
+    }
+    const double length = state_.patternAbsolute
+                              ? state_.patternLength * unitsPerInch() / kMillimetresPerInch
+                              : state_.patternLength / 100 * Diagonal();
+    if (sum <= 0 || length <= 0) {
+        return {};
+    }
+    for (double& part : pattern) {
+        part = part / sum * length;
+    }
+    for (std::size_t i = 0; i + 1 < pattern.size(); i += 2) {
+        if (pattern[i] == 0) {
+            pattern[i] = std::min(penWidth, pattern[i + 1]);
+            pattern[i + 1] -= pattern[i];
+        }
+    }
+    return pattern;
 }
 
 void Plotter::MoveTo(const Command& command, const Point& to, bool down) {
     if (state_.polygonMode) {
         std::vector<Subpath>& polygon = state_.polygon;
-        if (++state_.polygonPoints > kMaxPolygonPoints) {
-            Fail(command, "a polygon of more than 1048576 points");
-        }
+        CountPolygonPoints(command, 1);
         if (!down) {
             if (polygon.empty() || polygon.back().points.size() > 1 || polygon.back().closed) {
                 polygon.emplace_back();
@@ -180,20 +224,33 @@ void Plotter::MoveTo(const Command& command, const Point& to, bool down) {
     state_.pen = to;
 }
 
+void Plotter::CountPolygonPoints(const Command& command, std::size_t points) {
+    state_.polygonPoints += points;
+    if (state_.polygonPoints > kMaxPolygonPoints) {
+        Fail(command, "a polygon of more than 1048576 points");
+    }
+}
+
 void Plotter::FlushLine() {
     if (line_.size() >= 2 && Painting()) {
         canvas_.SetWindow(state_.window);
-        cairo_t* path = canvas_.path();
-        StrokeStyle style = PenStroke();
+        const StrokeStyle style = PenStroke();
         const bool dot = std::all_of(line_.begin(), line_.end(), [&](const Point& p) {
             return p.x == line_[0].x && p.y == line_[0].y;
         });
-        if (dot) {
-            // A line of no length leaves a dot of the pen's width.
+        if (dot || state_.lineType == 0) {
+            // A line of no length, and line type 0 at every point, leave dots of the pen's
+            // width.
+            cairo_t* path = canvas_.path();
             const double half = style.width / 2;
-            cairo_rectangle(path, line_[0].x - half, line_[0].y - half, style.width, style.width);
+            for (const Point& p : dot ? std::vector<Point>{line_[0]} : line_) {
+                cairo_rectangle(path, p.x - half, p.y - half, style.width, style.width);
+            }
             canvas_.Fill(CAIRO_FILL_RULE_WINDING, PenInk());
+        } else if (state_.lineType && *state_.lineType < 0) {
+            StrokeAdaptive(style);
         } else {
+            cairo_t* path = canvas_.path();
             cairo_move_to(path, line_[0].x, line_[0].y);
             for (std::size_t i = 1; i < line_.size(); ++i) {
                 cairo_line_to(path, line_[i].x, line_[i].y);
@@ -202,6 +259,34 @@ void Plotter::FlushLine() {
         }
     }
     line_.clear();
+}
+
+// Adaptive line types fit a whole number of patterns into every segment of the line, so that
+// each segment starts and ends with the pattern's start.
+void Plotter::StrokeAdaptive(const StrokeStyle& style) {
+    double pattern = 0;
+    for (double part : style.dashes) {
+        pattern += part;
+    }
+    for (std::size_t i = 1; i < line_.size(); ++i) {
+        const Point& from = line_[i - 1];
+        const Point& to = line_[i];
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        if (length == 0) {
+            continue;
+        }
+        StrokeStyle fitted = style;
+        if (pattern > 0) {
+            const double repeats = std::max(1.0, std::round(length / pattern));
+            for (double& part : fitted.dashes) {
+                part *= length / (repeats * pattern);
+            }
+        }
+        cairo_t* path = canvas_.path();
+        cairo_move_to(path, from.x, from.y);
+        cairo_line_to(path, to.x, to.y);
+        canvas_.Stroke(fitted, PenInk());
+    }
 }
 
 void Plotter::AppendPath(const std::vector<Subpath>& subpaths, bool close) {
@@ -250,7 +335,7 @@ void Plotter::FillArea(const Command& command, const std::vector<Subpath>& area,
         for (int set = 0; set < sets; ++set) {
             AppendPath(area, true);
             canvas_.FillHatch(rule, ink, style, state_.anchor.x, state_.anchor.y,
-                              state_.fillAngle + 90 * set, spacing);
+                              state_.fillAngle + state_.rotation + 90 * set, spacing);
         }
         return;
     }
@@ -371,14 +456,6 @@ void Plotter::FillPolygon(const Command& command) {
              rule == 1 ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
 }
 
-void Plotter::FillRectangle(const Command& command) {
-    const Point delta = ToPlotterDelta(command.Param(0), command.Param(1));
-    const Point& p = state_.pen;
-    const std::vector<Subpath> area = {
-        {{p, {p.x + delta.x, p.y}, {p.x + delta.x, p.y + delta.y}, {p.x, p.y + delta.y}}, true}};
-    FillArea(command, area, CAIRO_FILL_RULE_EVEN_ODD);
-}
-
 void Plotter::FillType(const Command& command) {
     const double type = command.Param(0, 1);
     if (type == 1 || type == 2) {
@@ -411,7 +488,7 @@ void Plotter::FillType(const Command& command) {
 void Plotter::ScalingPoints(const Command& command) {
     if (command.params.empty()) {
         state_.p1 = {};
-        state_.p2 = hardClip_;
+        state_.p2 = FrameCorner();
     } else {
         const Point p1 = {command.Param(0), command.Param(1)};
         state_.p2 = command.Has(3)
@@ -488,7 +565,7 @@ void Plotter::LineAttributes(const Command& command) {
 void Plotter::LineType(const Command& command) {
     if (command.params.empty()) {
         state_.previousLineType = state_.lineType;
-        state_.lineType = 0;
+        state_.lineType.reset();
         return;
     }
     const double type = command.Param(0);
@@ -607,7 +684,7 @@ void Plotter::PageSize(const Command& command) {
         }
     }
     state_.p1 = {};
-    state_.p2 = hardClip_;
+    state_.p2 = FrameCorner();
     Rescale();
 }
 

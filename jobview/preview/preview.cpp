@@ -48,7 +48,8 @@ std::unique_ptr<Canvas> RenderPage(std::span<const uint8_t> job, const PreviewOp
     if (options.warnings != nullptr) {
         *options.warnings = plotter.Warnings();
     }
-    canvas->Mirror(plotter.mirrorX(), plotter.mirrorY());
+    // A sheet shows upright when turned by 180 degrees, that is mirrored along both axes.
+    canvas->Mirror(plotter.mirrorX() != options.sheet, plotter.mirrorY() != options.sheet);
     return canvas;
 }
 

@@ -17,6 +17,10 @@ struct PreviewOptions {
     double dpi = 50;
     int page = 1;         // pages joined by auto-connection count as one
     int unitsPerInch = 0; // 0: as the job's sentence says
+    // The job was printed on a sheet. The driver sends a sheet's page turned by 180 degrees:
+    // the plotter prints the sheet from the page's bottom edge, so that the page comes out
+    // upright on the sheet, as on a roll. The job itself does not say which media it is for.
+    bool sheet = false;
     std::size_t maxPixels = std::size_t{1} << 26;
     std::vector<std::string>* warnings = nullptr; // receives what was skipped, when given
 };

@@ -69,6 +69,19 @@ void ExpectPixels(Canvas& canvas, const std::vector<Probe>& probes) {
     }
 }
 
+// Within a few levels on each channel: the edges of curves and dots are smoothed.
+void ExpectPixelsNear(Canvas& canvas, const std::vector<Probe>& probes) {
+    constexpr int kLevels = 16;
+    for (const Probe& p : probes) {
+        const uint32_t pixel = At(canvas, p.row, p.column);
+        for (int shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>(pixel >> shift & 0xFF),
+                        static_cast<int>(p.colour >> shift & 0xFF), kLevels)
+                << "at row " << p.row << ", column " << p.column;
+        }
+    }
+}
+
 // Cairo and fontconfig keep fonts until told to let go; the leak check at exit would take them
 // for leaks.
 class ReleaseFonts : public ::testing::Environment {
@@ -112,6 +125,65 @@ TEST(Preview, DashedLine) {
     const auto canvas = Render(
         VectorPage(1016, 2032, "PW1;SP1;UL8,50,50;LT8,25.4,1" + MoveTo(508, 0) + DrawBy(0, 2032)));
     ExpectPixels(*canvas, {{25, 10, kBlack}, {25, 35, kWhite}, {25, 60, kBlack}, {25, 85, kWhite}});
+}
+
+struct ShapeCase {
+    const char* name;
+    std::string drawing;
+    std::vector<Probe> probes;
+};
+
+TEST(Preview, ShapesAndLineTypes) {
+    // A page of 2032 units each way at 50 dpi: a pixel is 20.32 units, the centre is at pixel
+    // (50, 50); rows follow X, columns Y. Pen 1 is 1 mm (about 2 pixels) wide.
+    const std::string pen = "PW1;SP1";
+    const std::vector<Probe> halfCircle = {{75, 50, kBlack}, {25, 50, kWhite}, {60, 60, kWhite}};
+    const ShapeCase cases[] = {
+        {"fill rectangle absolute",
+         "PC1,255,0,0;SP1;FT1" + MoveTo(508, 508) + ";RA1524,1016",
+         {{50, 37, kRed}, {50, 60, kWhite}, {20, 37, kWhite}}},
+        {"edge rectangle absolute",
+         pen + MoveTo(508, 508) + ";EA1524,1524",
+         {{25, 50, kBlack}, {75, 50, kBlack}, {50, 25, kBlack}, {50, 50, kWhite}}},
+        {"edge rectangle relative",
+         pen + MoveTo(508, 508) + ";ER1016,1016",
+         {{25, 50, kBlack}, {75, 50, kBlack}, {50, 75, kBlack}, {50, 50, kWhite}}},
+        {"circle",
+         pen + MoveTo(1016, 1016) + ";CI508",
+         {{50, 75, kBlack}, {25, 50, kBlack}, {50, 25, kBlack}, {50, 50, kWhite}}},
+        {"fill wedge from X towards Y",
+         "PC1,0,0,255;SP1;FT1" + MoveTo(1016, 1016) + ";WG762,0,90",
+         {{65, 65, kBlue}, {35, 65, kWhite}, {65, 35, kWhite}, {35, 35, kWhite}}},
+        {"edge wedge",
+         pen + MoveTo(1016, 1016) + ";EW762,0,90",
+         {{65, 65, kWhite}, {60, 50, kBlack}, {50, 60, kBlack}, {40, 50, kWhite}}},
+        {"arc absolute", pen + MoveTo(1016, 508) + ";PD;AA1016,1016,180;PU", halfCircle},
+        {"arc relative", pen + MoveTo(1016, 508) + ";PD;AR0,508,180;PU", halfCircle},
+        {"three-point arc", pen + MoveTo(1016, 508) + ";PD;AT1524,1016,1016,1524;PU", halfCircle},
+        {"Bezier absolute",
+         pen + MoveTo(508, 508) + ";PD;BZ508,1524,1524,1524,1524,508;PU",
+         {{50, 62, kBlack}, {50, 50, kWhite}, {50, 70, kWhite}}},
+        {"Bezier relative",
+         pen + MoveTo(508, 508) + ";PD;BR0,1016,1016,1016,1016,0;PU",
+         {{50, 62, kBlack}, {50, 50, kWhite}, {50, 70, kWhite}}},
+        {"dotted line: a dot at the start of every inch",
+         pen + ";LT1,25.4,1" + MoveTo(1016, 0) + DrawBy(0, 2032),
+         {{50, 0, kBlack}, {50, 51, kBlack}, {50, 25, kWhite}, {50, 75, kWhite}}},
+        {"adaptive dashes: one pattern stretched over 1.4 inches",
+         pen + ";LT-2,25.4,1" + MoveTo(1016, 0) + DrawBy(0, 1422),
+         {{50, 30, kBlack}, {50, 40, kWhite}, {50, 60, kWhite}}},
+        {"line type 0: dots at the points",
+         pen + ";LT0" + MoveTo(1016, 0) + DrawBy(0, 1016) + DrawBy(0, 1016),
+         {{50, 50, kBlack}, {50, 25, kWhite}, {50, 75, kWhite}}},
+        {"rotated frame: X along the page's Y, Y against the page's X",
+         "RO90;" + pen + ";PU508,254;PD1016,254;PU",
+         {{87, 37, kBlack}, {37, 12, kWhite}}},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto canvas = Render(VectorPage(2032, 2032, c.drawing));
+        ExpectPixelsNear(*canvas, c.probes);
+    }
 }
 
 struct PolygonCase {
@@ -355,6 +427,25 @@ TEST(Preview, HostRasterAtTheQualityModesResolutionOnEachAxis) {
         EXPECT_EQ(canvas->width(), c.columns);
         EXPECT_EQ(canvas->height(), c.rows);
     }
+}
+
+TEST(Preview, SheetShownUprightAsTheSheetLeavesThePlotter) {
+    // The driver sends a sheet's page from its bottom right corner: the first dot of the
+    // first row is the page's last. Turned back, it is at the bottom right of the picture.
+    const std::array<std::string, 4> firstDot = {"\x80"s + std::string(7, '\0'), "", "", ""};
+    const std::array<std::string, 4> empty = {"", "", "", ""};
+    std::vector<std::array<std::string, 4>> rows(8, empty);
+    rows[0] = firstDot;
+    tzjobview::PreviewOptions options;
+    options.dpi = 100;
+    options.sheet = true;
+    const auto canvas =
+        tzjobview::RenderPage(jobview_test::Bytes(InkPage("*SC2,,,,100,1;", 64, rows)), options);
+    ExpectPixels(*canvas, {{7, 63, kBlack}, {0, 0, kWhite}});
+    options.sheet = false;
+    ExpectPixels(
+        *tzjobview::RenderPage(jobview_test::Bytes(InkPage("*SC2,,,,100,1;", 64, rows)), options),
+        {{0, 0, kBlack}, {7, 63, kWhite}});
 }
 
 TEST(Preview, VariableDotRasterBars) {

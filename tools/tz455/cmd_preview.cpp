@@ -19,7 +19,8 @@ namespace {
 constexpr int kMaxDpi = 2400;
 constexpr int kMaxPage = 1 << 30;
 
-constexpr const char* kUsage = "usage: tz455 preview JOB -o PNG [--dpi N] [--page N] [--units N]\n";
+constexpr const char* kUsage =
+    "usage: tz455 preview JOB -o PNG [--dpi N] [--page N] [--units N] [--sheet]\n";
 constexpr const char* kHelp =
     "\n"
     "Draws one page of the plotter job JOB into the PNG file PNG (- for standard output;\n"
@@ -29,6 +30,10 @@ constexpr const char* kHelp =
     "             auto-connection count as one\n"
     "  --units N  HP-GL/2 plotter units per inch: 1016, 2032 or 2540 (default: 2540 when\n"
     "             the job's sentence says so, else 1016)\n"
+    "  --sheet    the job was printed on sheet media (tz455 print --source sheet): the\n"
+    "             plotter prints a sheet from the page's bottom edge, so the page arrives\n"
+    "             turned by 180 degrees and is shown turned back, upright as on the sheet;\n"
+    "             the job itself does not say which media it is for\n"
     "HP-GL/2 instructions the preview does not know are skipped with a warning.\n"
     "Damaged bytes give a message naming their offset, and the exit code is 1.\n";
 
@@ -79,6 +84,8 @@ int Preview(int argc, char** argv) {
                 return Usage("--units takes 1016, 2032 or 2540");
             }
             options.unitsPerInch = number;
+        } else if (arg == "--sheet") {
+            options.sheet = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage(("unknown option " + std::string(arg)).c_str());
         } else if (job == nullptr) {
