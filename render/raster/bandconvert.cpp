@@ -170,7 +170,6 @@ bool AsDrawn(const BandPlan&) {
     return true;
 }
 
-// Neutral pixels keep their value: the luminance of a grey is never quite the grey itself.
 void SaturateBand(const uint8_t* table, const BandBitmap& band, const BandRect& rect,
                   int32_t pixelBytes) {
     const int32_t columns = rect.right - rect.left;
@@ -178,9 +177,7 @@ void SaturateBand(const uint8_t* table, const BandBitmap& band, const BandRect& 
     for (int32_t y = 0; y < lines; ++y) {
         uint8_t* p = band.scan0 + ptrdiff_t{y} * band.delta;
         for (int32_t x = 0; x < columns; ++x, p += pixelBytes) {
-            if (p[0] != p[1] || p[1] != p[2]) {
-                SaturatePixel(table, p);
-            }
+            SaturatePixel(table, p);
         }
     }
 }

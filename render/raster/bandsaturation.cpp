@@ -31,6 +31,11 @@ uint8_t Saturate(const uint8_t* table, int luminance, int channel) {
 } // namespace
 
 void SaturatePixel(const uint8_t* table, uint8_t* rgb) {
+    // Neutral pixels keep their value: the luminance of a grey is never quite the grey itself,
+    // and white moved by it would print dots.
+    if (rgb[0] == rgb[1] && rgb[1] == rgb[2]) {
+        return;
+    }
     const int luminance = kLumRed[rgb[0]] + kLumGreen[rgb[1]] + kLumBlue[rgb[2]];
     for (int c = 0; c < 3; ++c) {
         rgb[c] = Saturate(table, luminance, rgb[c]);

@@ -6,7 +6,7 @@
 
 namespace tzraster {
 
-// Saturates one pixel, bytes red, green, blue, in place.
+// Saturates one pixel, bytes red, green, blue, in place; a neutral pixel stays as it is.
 void SaturatePixel(const uint8_t* table, uint8_t* rgb);
 
 } // namespace tzraster

@@ -278,7 +278,7 @@ TEST_F(EnableTest, HostRasterised256ColourJobsGetTheCorrectedStandardPalette) {
     struct Case {
         SHORT saturation;
     };
-    for (const Case& c : {Case{0}, Case{20}}) {
+    for (const Case& c : {Case{0}, Case{20}, Case{-1}, Case{-50}}) {
         SCOPED_TRACE(c.saturation);
         auto job = Defaults();
         job->PrintMode = (job->PrintMode & ~kTzProcessMask) | kTzProcessHost;
@@ -303,10 +303,11 @@ TEST_F(EnableTest, HostRasterised256ColourJobsGetTheCorrectedStandardPalette) {
         for (const Entry& e : entries) {
             SCOPED_TRACE(e.index);
             uint8_t rgb[3] = {e.rgb[0], e.rgb[1], e.rgb[2]};
-            if (c.saturation != 0) {
+            // Neutrals stay neutral at any saturation: white prints no dots.
+            const bool gray = rgb[0] == rgb[1] && rgb[1] == rgb[2];
+            if (c.saturation != 0 && !gray) {
                 tzraster::SaturatePixel(dev->saturationTable, rgb);
             }
-            const bool gray = rgb[0] == rgb[1] && rgb[1] == rgb[2];
             for (int channel = 0; channel < 3; ++channel) {
                 EXPECT_EQ(dev->lut[1 + channel][e.index],
                           lut[gray ? 0 : 1 + channel][rgb[channel]]);
