@@ -3,6 +3,7 @@
 #include <winspool.h>
 
 #include "tzgdi/bitmaps.h"
+#include "tzhost/errortext.h"
 #include "tzgdi/control.h"
 
 #include <stdexcept>
@@ -30,7 +31,7 @@ using PageFn = BOOL(APIENTRY*)(SURFOBJ*);
 using BandFn = BOOL(APIENTRY*)(SURFOBJ*, POINTL*);
 
 [[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error(what + " (last error " + std::to_string(GetLastError()) + ")");
+    throw std::runtime_error(what + ": " + ErrorText(GetLastError()));
 }
 
 template <typename F>

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -112,6 +113,23 @@ std::optional<std::vector<BYTE>> ReadElfSection(const ByteSource& file, std::str
         }
     }
     return std::nullopt;
+}
+
+bool IsWholeElfLibrary(const ByteSource& file) {
+    Elf64_Ehdr header;
+    if (!ReadRecord(file, 0, header) || !IsElf64LittleEndian(header) || header.e_type != ET_DYN ||
+        header.e_phentsize != sizeof(Elf64_Phdr) || header.e_phnum == 0) {
+        return false;
+    }
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    if (!file.Read(header.e_phoff, segments.data(), segments.size() * sizeof(Elf64_Phdr))) {
+        return false;
+    }
+    const auto inside = [&](const Elf64_Phdr& segment) {
+        const bool loadFits = segment.p_type != PT_LOAD || segment.p_filesz <= segment.p_memsz;
+        return loadFits && Within(segment.p_offset, segment.p_filesz, file.Size());
+    };
+    return std::all_of(segments.begin(), segments.end(), inside);
 }
 
 } // namespace tzplatform

@@ -1,4 +1,5 @@
-// Reading one section of an ELF file, where the native lane keeps a module's compiled resources.
+// Reading ELF files: whether the loader can map one whole, and one section, where the native
+// lane keeps a module's compiled resources.
 #pragma once
 
 #include <windows.h>
@@ -47,5 +48,10 @@ private:
 // The contents of the named section of a 64-bit little-endian ELF file. Nothing when the file
 // is no such file, has no section of that name, or any of its headers points outside it.
 std::optional<std::vector<BYTE>> ReadElfSection(const ByteSource& file, std::string_view name);
+
+// Whether the file is a 64-bit little-endian ELF shared object whose program headers and every
+// segment they describe lie inside it: what mapping it reads, so that a cut or damaged file
+// fails before it is mapped rather than faulting when a page past its end is touched.
+bool IsWholeElfLibrary(const ByteSource& file);
 
 } // namespace tzplatform

@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,21 +111,79 @@ std::u16string_view BaseName(std::u16string_view path) {
     return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
 }
 
+bool IsBareName(std::u16string_view name) {
+    return name.find(u'/') == std::u16string_view::npos;
+}
+
+// A bare name without extension gets the library extension; a trailing dot means none.
+std::u16string BareFileName(std::u16string_view name) {
+    std::u16string file(name);
+    if (!file.empty() && file.back() == u'.') {
+        file.pop_back();
+    } else if (file.find(u'.') == std::u16string::npos) {
+        file += kLibraryExtension;
+    }
+    return file;
+}
+
 // A name with a directory is compared as a path; a bare one with the file name, without
-// regard to case. A name without extension gets the library extension; a trailing dot means
-// none.
+// regard to case.
 bool NameMatches(const Module& module, std::u16string_view name) {
     std::u16string path = Utf16FromUtf8(module.path);
-    if (name.find(u'/') != std::u16string_view::npos) {
+    if (!IsBareName(name)) {
         return path == name;
     }
-    std::u16string wanted(name);
-    if (!wanted.empty() && wanted.back() == u'.') {
-        wanted.pop_back();
-    } else if (wanted.find(u'.') == std::u16string::npos) {
-        wanted += kLibraryExtension;
+    return CompareNoCase(BaseName(path), BareFileName(name)) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string CurrentDirectory() {
+    char directory[PATH_MAX];
+    return getcwd(directory, sizeof directory) != nullptr ? directory : "";
+}
+
+// The file a module name leads to: a path as it is; a bare name in the executable's folder,
+// then in the current folder, never through the system's library path. Empty when there is
+// none.
+std::string ModuleFile(std::u16string_view name) {
+    if (!IsBareName(name)) {
+        return Utf8FromUtf16(name);
     }
-    return CompareNoCase(BaseName(path), wanted) == 0;
+    const std::string file = Utf8FromUtf16(BareFileName(name));
+    const std::string executable = ExecutablePath();
+    const std::string folders[] = {executable.substr(0, executable.find_last_of('/') + 1),
+                                   CurrentDirectory() + "/"};
+    for (const std::string& folder : folders) {
+        if (IsRegularFile(folder + file)) {
+            return folder + file;
+        }
+    }
+    return {};
+}
+
+// A module already loaded under a bare name is found by its file name.
+Module* LoadedByBareName(Loader& loader, std::u16string_view name) {
+    if (!IsBareName(name)) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<Module>& module : loader.modules) {
+        if (NameMatches(*module, name)) {
+            return module.get();
+        }
+    }
+    return nullptr;
+}
+
+// ERROR_SUCCESS when the file can be mapped whole.
+DWORD CheckModuleFile(const std::string& file) {
+    if (file.empty() || !IsRegularFile(file)) {
+        return ERROR_MOD_NOT_FOUND;
+    }
+    return IsWholeElfLibrary(FileSource(file.c_str())) ? ERROR_SUCCESS : ERROR_BAD_EXE_FORMAT;
 }
 
 // The symbol, when it is defined by this module itself rather than by one it depends on.
@@ -165,19 +224,29 @@ Module* FindModule(HMODULE handle) {
 
 using tzplatform::Module;
 
-// Loading a module again counts a reference; the first load reads its resources and lets its
-// DllMain see the process attach. A DllMain that refuses it sees the detach and the load fails.
+// Loading a module again counts a reference; the first load checks that its file is whole, reads
+// its resources and lets its DllMain see the process attach. A DllMain that refuses it sees the
+// detach and the load fails.
 extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR path) {
     if (path == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::string file = tzplatform::Utf8FromUtf16(tzplatform::View(path));
+    const std::u16string_view name = tzplatform::View(path);
     tzplatform::Loader& loader = tzplatform::TheLoader();
     auto guard = tzplatform::LockLoader();
-    void* library = file.empty() ? nullptr : dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (Module* loaded = tzplatform::LoadedByBareName(loader, name)) {
+        ++loaded->references;
+        return tzplatform::HandleOf(loaded);
+    }
+    const std::string file = tzplatform::ModuleFile(name);
+    if (const DWORD error = tzplatform::CheckModuleFile(file); error != ERROR_SUCCESS) {
+        SetLastError(error);
+        return nullptr;
+    }
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
+        SetLastError(ERROR_MOD_NOT_FOUND); // one of the libraries it needs is missing
         return nullptr;
     }
     if (Module* loaded = tzplatform::FindByLibrary(loader, library)) {

@@ -5,7 +5,10 @@
 #include <elf.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "platformtest.h"
 #include "probelog.h"
@@ -81,7 +84,7 @@ TEST_F(Modules, MissingModulesFailToLoad) {
         {"no such file", scratch.File("missing.so"), ERROR_MOD_NOT_FOUND},
         {"empty name", "", ERROR_MOD_NOT_FOUND},
         {"a directory", scratch.Path().string(), ERROR_MOD_NOT_FOUND},
-        {"not a module", scratch.File("text.so"), ERROR_MOD_NOT_FOUND},
+        {"not a module", scratch.File("text.so"), ERROR_BAD_EXE_FORMAT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -92,6 +95,94 @@ TEST_F(Modules, MissingModulesFailToLoad) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// A cut file fails before it is mapped, where touching a page past its end would kill the
+// process; one whose segments are whole loads, without what its lost sections held.
+TEST_F(Modules, CutModulesFailToLoadUntilTheirSegmentsAreWhole) {
+    std::ifstream probe(platformtest::ProbePath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(probe)), {});
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const uint64_t headersEnd = header.e_phoff + uint64_t{header.e_phnum} * header.e_phentsize;
+    uint64_t segmentsEnd = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        segmentsEnd = std::max(segmentsEnd, segment.p_offset + segment.p_filesz);
+    }
+    ASSERT_LT(segmentsEnd, header.e_shoff) << "the section headers follow the segments";
+    struct Case {
+        const char* label;
+        uint64_t length;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"inside the file header", sizeof header / 2, false},
+        {"inside the program headers", headersEnd - 1, false},
+        {"one byte short of the last segment", segmentsEnd - 1, false},
+        {"without section headers", header.e_shoff, true},
+    };
+    platformtest::ScratchDirectory scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string cut = scratch.File(std::string(c.label) + ".so");
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<long>(c.length));
+        SetLastError(0);
+        HMODULE module = LoadLibraryW(Wide(cut).c_str());
+        EXPECT_EQ(module != nullptr, c.loads);
+        if (module == nullptr) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+        } else {
+            EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(300), MAKEINTRESOURCEW(258)), nullptr);
+            FreeLibrary(module);
+        }
+    }
+}
+
+// A bare name is looked for beside the executable, then in the current folder; the system's
+// library path is not searched.
+TEST_F(Modules, BareNamesAreFoundBesideTheExecutableThenInTheCurrentFolder) {
+    platformtest::ScratchDirectory scratch;
+    const fs::path executableFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string beside = "tzprobe-beside-" + std::to_string(getpid());
+    fs::copy_file(platformtest::ProbePath(), executableFolder / (beside + ".so"));
+    fs::copy_file(platformtest::ProbePath(), scratch.Path() / "tzprobe-here.so");
+    fs::copy_file(platformtest::ProbePath(), scratch.Path() / (beside + ".so"));
+    const fs::path previous = fs::current_path();
+    fs::current_path(scratch.Path());
+    struct Case {
+        std::string name;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {beside, executableFolder / (beside + ".so")},
+        {"tzprobe-here.so", scratch.Path() / "tzprobe-here.so"},
+        {"tzprobe-here", scratch.Path() / "tzprobe-here.so"},
+        {"libm.so.6", fs::path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(0);
+        HMODULE module = LoadLibraryW(Wide(c.name).c_str());
+        if (c.file.empty()) {
+            EXPECT_EQ(module, nullptr);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+            continue;
+        }
+        ASSERT_NE(module, nullptr);
+        WCHAR path[512];
+        GetModuleFileNameW(module, path, 512);
+        EXPECT_EQ(platformtest::Utf8(path), c.file.string());
+        std::string upper = c.file.filename().string();
+        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        EXPECT_EQ(LoadLibraryW(Wide(upper).c_str()), module)
+            << "a loaded module is found by its file name without regard to case";
+        FreeLibrary(module);
+        FreeLibrary(module);
+    }
+    fs::current_path(previous);
+    fs::remove(executableFolder / (beside + ".so"));
 }
 
 TEST_F(Modules, LoadsByAnsiPath) {

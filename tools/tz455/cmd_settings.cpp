@@ -12,6 +12,7 @@
 #include "outputfile.h"
 #include "settings_fields.h"
 #include "text.h"
+#include "tzhost/errortext.h"
 #include "tzdevmode.h"
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
@@ -144,8 +145,8 @@ public:
     explicit InterfaceModule(const std::string& path)
         : module_(LoadLibraryW(Wide(path.c_str()).c_str())) {
         if (module_ == nullptr) {
-            throw std::runtime_error("cannot load the interface module " + path + " (error " +
-                                     std::to_string(GetLastError()) + ")");
+            throw std::runtime_error("cannot load the interface module " + path + ": " +
+                                     tzhost::ErrorText(GetLastError()));
         }
         Resolve("DrvDocumentPropertySheets", document_sheets);
         Resolve("DrvConvertDevMode", convert);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "commands.h"
+#include "tzhost/errortext.h"
 #include "tz455dat.h"
 
 #include <cstdio>
@@ -47,8 +48,8 @@ public:
     explicit DataModule(const char* path) : path_(path) {
         module_ = LoadLibraryW(Wide(path).c_str());
         if (module_ == nullptr) {
-            throw std::runtime_error("cannot load " + path_ + " (error " +
-                                     std::to_string(GetLastError()) + ")");
+            throw std::runtime_error("cannot load " + path_ + ": " +
+                                     tzhost::ErrorText(GetLastError()));
         }
     }
     ~DataModule() { FreeLibrary(module_); }
