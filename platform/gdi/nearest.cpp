@@ -8,6 +8,8 @@ namespace {
 constexpr int kCubeBits = 5;
 constexpr int kCubeSide = 1 << (8 - kCubeBits);
 constexpr int kRememberedBits = 12;
+constexpr ULONG kGreyLevels = 256;
+constexpr ULONG kGreyStep = 0x010101;
 
 int Component(ULONG colour, int channel) {
     return static_cast<int>((colour >> (8 * channel)) & 0xFF);
@@ -55,11 +57,23 @@ size_t RememberedSlot(ULONG colour) {
     return (colour * 2654435761u) >> (32 - kRememberedBits) & ((1u << kRememberedBits) - 1);
 }
 
+bool IsGreyRamp(const std::vector<ULONG>& entries) {
+    if (entries.size() != kGreyLevels) {
+        return false;
+    }
+    for (ULONG i = 0; i < kGreyLevels; ++i) {
+        if ((entries[i] & 0xFFFFFF) != i * kGreyStep) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 NearestEntry::NearestEntry(std::vector<ULONG> entries)
-    : entries_(std::move(entries)), cubes_(size_t{1} << (3 * kCubeBits)),
-      remembered_(size_t{1} << kRememberedBits) {}
+    : entries_(std::move(entries)), greyRamp_(IsGreyRamp(entries_)),
+      cubes_(size_t{1} << (3 * kCubeBits)), remembered_(size_t{1} << kRememberedBits) {}
 
 const NearestEntry::Cube& NearestEntry::CandidatesOf(ULONG colour) {
     const ULONG cube = CubeOf(colour);
@@ -85,6 +99,13 @@ const NearestEntry::Cube& NearestEntry::CandidatesOf(ULONG colour) {
 
 ULONG NearestEntry::Of(ULONG colour) {
     colour &= 0xFFFFFF;
+    if (greyRamp_) {
+        // 3 (i - s / 3)^2 plus a constant, s the components' sum: least at the integer nearest
+        // s / 3, which is never halfway.
+        return static_cast<ULONG>(Component(colour, 0) + Component(colour, 1) +
+                                  Component(colour, 2) + 1) /
+               3;
+    }
     Remembered& slot = remembered_[RememberedSlot(colour)];
     if (slot.colour == colour) {
         return slot.index;

@@ -31,6 +31,8 @@ private:
     const Cube& CandidatesOf(ULONG colour);
 
     std::vector<ULONG> entries_;
+    // Entry i is the grey (i, i, i) for all 256: the nearest is the rounded mean.
+    bool greyRamp_ = false;
     // For each cube of 8 x 8 x 8 colours, the entries that can be nearest to one of its
     // colours: those no farther from the cube than the farthest corner of some entry.
     std::vector<Cube> cubes_;
