@@ -142,31 +142,31 @@ bool Repeats(const uint8_t* channel, int32_t i) {
     return ((bytes[0] ^ pattern) | (bytes[1] ^ pattern)) == 0;
 }
 
-// Flat areas are converted once: a step of pixels equal to the one before it copies that
-// pixel's amounts.
+// Repeated pixels are converted once: a pixel equal to the one before it copies that pixel's
+// amounts, eight at a time across flat areas.
 template <bool FullKind, bool NeutralToBlack>
 void ColourRow(const Separation& s, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                int32_t count, uint16_t* amounts) {
-    const auto convert = [&](int32_t i) {
-        Convert<FullKind, NeutralToBlack>(s, red[i], green[i], blue[i], amounts + 4 * i);
+    const auto copyPrevious = [&](int32_t i) {
+        std::memcpy(amounts + 4 * i, amounts + 4 * (i - 1), 4 * sizeof(uint16_t));
     };
-    int32_t i = 0;
-    if (count > 0) {
-        convert(i++);
+    if (count <= 0) {
+        return;
     }
-    for (; i + kRunStep <= count; i += kRunStep) {
-        if (Repeats(red, i) && Repeats(green, i) && Repeats(blue, i)) {
-            for (int32_t k = i; k < i + kRunStep; ++k) {
-                std::memcpy(amounts + 4 * k, amounts + 4 * (i - 1), 4 * sizeof(uint16_t));
+    Convert<FullKind, NeutralToBlack>(s, red[0], green[0], blue[0], amounts);
+    for (int32_t i = 1; i < count;) {
+        if (i + kRunStep <= count && Repeats(red, i) && Repeats(green, i) && Repeats(blue, i)) {
+            for (const int32_t end = i + kRunStep; i < end; ++i) {
+                copyPrevious(i);
             }
-        } else {
-            for (int32_t k = i; k < i + kRunStep; ++k) {
-                convert(k);
-            }
+            continue;
         }
-    }
-    for (; i < count; ++i) {
-        convert(i);
+        if (red[i] == red[i - 1] && green[i] == green[i - 1] && blue[i] == blue[i - 1]) {
+            copyPrevious(i);
+        } else {
+            Convert<FullKind, NeutralToBlack>(s, red[i], green[i], blue[i], amounts + 4 * i);
+        }
+        ++i;
     }
 }
 
