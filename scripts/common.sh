@@ -124,7 +124,7 @@ run_benchmarks_briefly() {
     for program in "$TOP"/build/bench/bench/bench_*; do
         [ -x "$program" ] || continue
         local output
-        output=$("$program" --benchmark_min_time=0.001 2>&1) || {
+        output=$(TZ_BENCH_BRIEF=1 "$program" --benchmark_min_time=0.001 2>&1) || {
             printf '%s\n' "$output" >&2
             log "benchmark failed: $program"
             return 1
