@@ -5,6 +5,7 @@
 
 #include "bitmap.h"
 #include "painter.h"
+#include "tzgdi/control.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -174,9 +175,21 @@ extern "C" BOOL APIENTRY EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* ps
 
 // Every stretching mode samples the nearest source pixel; the colour adjustment and halftone
 // origin are GDI's halftoning inputs, which the engine does not do.
+namespace {
+COLORADJUSTMENT g_lastAdjustment = {};
+ULONG g_lastStretchMode = 0;
+} // namespace
+
+extern "C" VOID WINAPI TzGdiLastStretch(COLORADJUSTMENT* adjustment, ULONG* mode) {
+    *adjustment = g_lastAdjustment;
+    *mode = g_lastStretchMode;
+}
+
 extern "C" BOOL APIENTRY EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask,
-                                       CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT*, POINTL*,
-                                       RECTL* prclDest, RECTL* prclSrc, POINTL*, ULONG) {
+                                       CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL*,
+                                       RECTL* prclDest, RECTL* prclSrc, POINTL*, ULONG iMode) {
+    g_lastAdjustment = pca != nullptr ? *pca : COLORADJUSTMENT{};
+    g_lastStretchMode = iMode;
     try {
         return StretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, prclDest, prclSrc);
     } catch (const std::bad_alloc&) {

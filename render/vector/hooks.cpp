@@ -13,12 +13,32 @@
 
 using namespace tzrender;
 
+namespace {
+
+// After a failed write the job is cancelled: nothing more is drawn, on either road.
+bool WriteFailed(const DevData* dev) {
+    return (dev->writer.jobFlags & kWriteFailed) != 0;
+}
+
+// A foreground mix of no operation draws nothing when the background mix is no operation too,
+// or when the brush is a solid colour (no background of its own).
+bool DrawsNothing(MIX mix, const BRUSHOBJ* brush) {
+    constexpr ULONG kNotSolid = 0xFFFFFFFF;
+    return (mix & 0xFF) == R2_NOP &&
+           (((mix >> 8) & 0xFF) == R2_NOP || (brush != nullptr && brush->iSolidColor != kNotSolid));
+}
+
+} // namespace
+
 extern "C" BOOL APIENTRY DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
                                        BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs,
                                        MIX mix) {
     DevData* dev = ValidDev(pso);
-    if (dev == nullptr) {
+    if (dev == nullptr || WriteFailed(dev)) {
         return FALSE;
+    }
+    if (DrawsNothing(mix, pbo)) {
+        return TRUE;
     }
     if (IsBandSurface(dev, pso)) {
         return BandStrokePath(dev, pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
@@ -29,8 +49,11 @@ extern "C" BOOL APIENTRY DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
 extern "C" BOOL APIENTRY DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
                                      POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
     DevData* dev = ValidDev(pso);
-    if (dev == nullptr) {
+    if (dev == nullptr || WriteFailed(dev)) {
         return FALSE;
+    }
+    if (DrawsNothing(mix, pbo)) {
+        return TRUE;
     }
     if (IsBandSurface(dev, pso)) {
         return BandFillPath(dev, pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
@@ -43,8 +66,11 @@ extern "C" BOOL APIENTRY DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOB
                                               LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
                                               POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
     DevData* dev = ValidDev(pso);
-    if (dev == nullptr) {
+    if (dev == nullptr || WriteFailed(dev)) {
         return FALSE;
+    }
+    if (DrawsNothing(mixFill, pboFill)) {
+        return TRUE;
     }
     if (IsBandSurface(dev, pso)) {
         return BandStrokeAndFillPath(dev, pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill,
@@ -58,7 +84,7 @@ extern "C" BOOL APIENTRY DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, C
                                     RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
                                     BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
     DevData* dev = ValidDev(pso);
-    if (dev == nullptr) {
+    if (dev == nullptr || WriteFailed(dev)) {
         return FALSE;
     }
     if (IsBandSurface(dev, pso)) {
@@ -73,7 +99,7 @@ extern "C" BOOL APIENTRY DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* ps
                                    XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc,
                                    POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
     DevData* dev = ValidDev(psoTrg);
-    if (dev == nullptr) {
+    if (dev == nullptr || WriteFailed(dev)) {
         return FALSE;
     }
     if (IsBandSurface(dev, psoTrg)) {
@@ -89,12 +115,13 @@ extern "C" BOOL APIENTRY DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOB
                                        POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
                                        POINTL* pptlMask, ULONG iMode) {
     DevData* dev = ValidDev(psoDest);
-    if (dev == nullptr) {
+    if (dev == nullptr || WriteFailed(dev)) {
         return FALSE;
     }
     if (IsBandSurface(dev, psoDest)) {
-        return BandStretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest,
-                              prclSrc, pptlMask);
+        // The device's colour adjustment, not the one GDI passes.
+        return BandStretchBlt(psoDest, psoSrc, psoMask, pco, pxlo, &dev->colourAdjustment,
+                              pptlHTOrg, prclDest, prclSrc, pptlMask);
     }
     return tzvector::StretchBlt(dev, psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest,
                                 prclSrc, pptlMask, iMode);
@@ -102,11 +129,11 @@ extern "C" BOOL APIENTRY DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOB
 
 extern "C" BOOL APIENTRY DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                                   MIX mix) {
-    if ((mix & 0xFF) == R2_NOP) {
+    if (DrawsNothing(mix, pbo)) {
         return TRUE;
     }
     DevData* dev = ValidDev(pso);
-    if (dev == nullptr) {
+    if (dev == nullptr || WriteFailed(dev)) {
         return FALSE;
     }
     if (IsBandSurface(dev, pso)) {

@@ -2,8 +2,10 @@
 // origin on the page, the caller's source left alone; elsewhere refused.
 #include "raster_fixture.h"
 
+#include "tzgdi/control.h"
 #include "tzgdi/drawing.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -105,6 +107,71 @@ TEST_F(BandDrawTest, CallsOutsideABandBitmapAreRefused) {
     EngUnlockSurface(so);
     EngDeleteSurface(other);
     TzGdiDeleteBrush(brush);
+}
+
+// Before anything is handed to the band renderer: a job whose write failed draws nothing, and
+// a no-operation mix draws nothing when its background is no operation or its brush solid.
+TEST_F(BandDrawTest, WriteFailuresAndNoOperationMixesStopBeforeTheBand) {
+    DevData* dev = CreateRaster(RasterSetup(8, 4, kRollAcross));
+    ASSERT_NE(surface_, nullptr);
+    BRUSHOBJ* solid = TzGdiCreateSolidBrush(0);
+    const ULONG pixels[] = {0, 0xFFFFFF};
+    BRUSHOBJ* pattern = TzGdiCreatePatternBrush(pixels, 1, 2);
+    HSURF other =
+        reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{8, 4}, 24, BMF_24BPP, BMF_TOPDOWN, nullptr));
+    SURFOBJ* elsewhere = EngLockSurface(other);
+    elsewhere->dhpdev = reinterpret_cast<DHPDEV>(dev);
+    POINTL at = {};
+    SURFOBJ* band = FirstBand(dev, &at);
+    const MIX kNop = R2_NOP | R2_NOP << 8;
+    const MIX kNopOverCopy = R2_NOP | R2_COPYPEN << 8;
+
+    // Off the band the drawing itself is refused, so TRUE means the call stopped first.
+    EXPECT_TRUE(DrvPaint(elsewhere, nullptr, pattern, nullptr, kNop));
+    EXPECT_TRUE(DrvPaint(elsewhere, nullptr, solid, nullptr, kNopOverCopy));
+    EXPECT_FALSE(DrvPaint(elsewhere, nullptr, pattern, nullptr, kNopOverCopy))
+        << "a patterned background still draws";
+    EXPECT_TRUE(
+        DrvFillPath(elsewhere, nullptr, nullptr, solid, nullptr, kNopOverCopy, FP_WINDINGMODE));
+    EXPECT_TRUE(
+        DrvStrokePath(elsewhere, nullptr, nullptr, nullptr, pattern, nullptr, nullptr, kNop));
+
+    dev->writer.jobFlags |= kWriteFailed;
+    EXPECT_FALSE(DrvPaint(band, nullptr, solid, nullptr, R2_COPYPEN));
+    EXPECT_EQ(Pixel(band, 0, 0)[1], 0xFF) << "nothing painted after the failure";
+    EXPECT_FALSE(DrvFillPath(band, nullptr, nullptr, solid, nullptr, kNop, FP_WINDINGMODE));
+    EXPECT_FALSE(DrvTextOut(band, nullptr, nullptr, nullptr, nullptr, nullptr, solid, nullptr,
+                            nullptr, R2_COPYPEN));
+    RECTL area = {0, 0, 2, 2};
+    EXPECT_FALSE(DrvBitBlt(band, nullptr, nullptr, nullptr, nullptr, &area, nullptr, nullptr, solid,
+                           nullptr, 0xF0F0));
+
+    EngUnlockSurface(band);
+    EngUnlockSurface(elsewhere);
+    EngDeleteSurface(other);
+    TzGdiDeleteBrush(pattern);
+    TzGdiDeleteBrush(solid);
+}
+
+// A stretch on the band gets the device's colour adjustment, whatever GDI hands over.
+TEST_F(BandDrawTest, StretchingTakesTheDevicesColourAdjustment) {
+    DevData* dev = CreateRaster(RasterSetup(8, 4, kRollAcross));
+    ASSERT_NE(surface_, nullptr);
+    POINTL at = {};
+    SURFOBJ* band = FirstBand(dev, &at);
+    COLORADJUSTMENT gdis = {};
+    gdis.caSize = sizeof gdis;
+    gdis.caContrast = 50;
+    RECTL to = {0, 0, 4, 4};
+    RECTL from = {0, 0, 2, 2};
+    ASSERT_TRUE(DrvStretchBlt(band, band, nullptr, nullptr, nullptr, &gdis, nullptr, &to, &from,
+                              nullptr, HALFTONE));
+    COLORADJUSTMENT used = {};
+    ULONG mode = 0;
+    TzGdiLastStretch(&used, &mode);
+    EXPECT_EQ(std::memcmp(&used, &dev->colourAdjustment, sizeof used), 0);
+    EXPECT_EQ(mode, static_cast<ULONG>(COLORONCOLOR)) << "a 24-bit band";
+    EngUnlockSurface(band);
 }
 
 } // namespace

@@ -26,6 +26,10 @@ ULONG WINAPI TzGdiLiveObjects(void);
 // While set, every EngCreatePalette fails, as when the engine is out of resources.
 VOID WINAPI TzGdiFailPalettes(BOOL fail);
 
+// The colour adjustment (zero when none was given) and stretching mode of the last
+// EngStretchBlt call: the stretching itself is by nearest pixel and uses neither.
+VOID WINAPI TzGdiLastStretch(COLORADJUSTMENT* adjustment, ULONG* mode);
+
 // A palette's mode and entries (up to capacity of them); FALSE for an unknown handle.
 BOOL WINAPI TzGdiPaletteColours(HPALETTE palette, ULONG* mode, ULONG* count, ULONG* colours,
                                 ULONG capacity);
