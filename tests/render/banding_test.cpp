@@ -327,6 +327,10 @@ TEST_F(BandingTest, AJoinedPageSkipsItsOverlapAndTheRasterStaysOpen) {
     const std::string job = Written();
     EXPECT_EQ(Count(job, "\x1b*r1A"), 1u);
     EXPECT_EQ(Count(job, "PG;"), 1u);
+    // The document's end closes the engine's open raster, then the framing's.
+    const std::string end = "\x1b*rC\x1b*rC\x1b%0BPG;";
+    ASSERT_GE(job.size(), end.size());
+    EXPECT_EQ(job.substr(job.size() - end.size()), end);
     const enginetest::Decoded d = RasterOf(job, 4);
     ASSERT_EQ(d.error, "");
     ASSERT_EQ(d.rows.size(), 6u);

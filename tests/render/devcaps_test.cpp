@@ -53,6 +53,19 @@ TEST_F(DevCapsTest, GdiInfoFollowsResolutionAndScale) {
         {1440, 100, static_cast<ULONG>(-204000), 1440, 11, 11565},
         {1440, 200, static_cast<ULONG>(-102000), 2880, 11, 11565},
         {90, 100, static_cast<ULONG>(-204000), 90, 3, 722},
+        // The halftone pattern grows at 180, 400, 900, 1200, 1800 and 2400 dpi.
+        {179, 100, static_cast<ULONG>(-204000), 179, 3, 1437},
+        {180, 100, static_cast<ULONG>(-204000), 180, 5, 1445},
+        {399, 100, static_cast<ULONG>(-204000), 399, 5, 3204},
+        {400, 100, static_cast<ULONG>(-204000), 400, 7, 3212},
+        {899, 100, static_cast<ULONG>(-204000), 899, 7, 7220},
+        {900, 100, static_cast<ULONG>(-204000), 900, 9, 7228},
+        {1199, 100, static_cast<ULONG>(-204000), 1199, 9, 9629},
+        {1200, 100, static_cast<ULONG>(-204000), 1200, 11, 9637},
+        {1799, 100, static_cast<ULONG>(-204000), 1799, 11, 14448},
+        {1800, 100, static_cast<ULONG>(-204000), 1800, 13, 14456},
+        {2399, 100, static_cast<ULONG>(-204000), 2399, 13, 19267},
+        {2400, 100, static_cast<ULONG>(-204000), 2400, 15, 19275},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resolution);
@@ -120,17 +133,18 @@ TEST_F(DevCapsTest, PaletteAndDitherFormatFollowTheSurface) {
         DWORD outputMethod;
         DWORD colourMode;
         DWORD bitsPerPixel;
+        ULONG colours; // GDIINFO's ulNumColors
         ULONG ditherFormat;
         ULONG paletteMode;
         size_t entries;
         ULONG lastEntry;
     };
     const Case cases[] = {
-        {"colour vector", 0x8100, 0x101, 24, BMF_24BPP, PAL_RGB, 0, 0},
-        {"indexed raster", 0x81, 0x1002, 8, BMF_8BPP, PAL_INDEXED, 256, 0xFFFFFF},
-        {"monochrome vector", 0x8100, 0x110, 1, BMF_1BPP, PAL_INDEXED, 2, 0xFFFFFF},
-        {"monochrome raster", 0x85, 0x110, 8, BMF_8BPP, PAL_INDEXED, 256, 0xFFFFFF},
-        {"gray vector", 0x8300, 0x120, 8, BMF_8BPP, PAL_INDEXED, 256, 0xFFFFFF},
+        {"colour vector", 0x8100, 0x101, 24, 8, BMF_24BPP, PAL_RGB, 0, 0},
+        {"indexed raster", 0x81, 0x1002, 8, 256, BMF_8BPP, PAL_INDEXED, 256, 0xFFFFFF},
+        {"monochrome vector", 0x8100, 0x110, 1, 2, BMF_1BPP, PAL_INDEXED, 2, 0xFFFFFF},
+        {"monochrome raster", 0x85, 0x110, 8, 256, BMF_8BPP, PAL_INDEXED, 256, 0xFFFFFF},
+        {"gray vector", 0x8300, 0x120, 8, 256, BMF_8BPP, PAL_INDEXED, 256, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +153,9 @@ TEST_F(DevCapsTest, PaletteAndDitherFormatFollowTheSurface) {
         setup.colourMode = c.colourMode;
         DevData* dev = Create(setup);
         EXPECT_EQ(dev->bitsPerPixel, c.bitsPerPixel);
+        GDIINFO gdi = {};
+        FillGdiInfo(dev, setup, sizeof gdi, &gdi);
+        EXPECT_EQ(gdi.ulNumColors, c.colours);
         DEVINFO info;
         std::memset(&info, 0xA5, sizeof info);
         ASSERT_TRUE(FillDevInfo(dev, 7, sizeof info, &info));

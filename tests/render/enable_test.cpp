@@ -153,6 +153,30 @@ TEST_F(EnableTest, MakesTheInstanceFromThePrintersDefaults) {
     ExpectAllFreed();
 }
 
+TEST_F(EnableTest, TheBandBudgetIsThePrintersTotalBmbValue) {
+    struct Case {
+        const char* name;
+        bool stored;
+        DWORD value;
+        DWORD budget; // megabytes
+    };
+    const Case cases[] = {{"absent", false, 0, 20},
+                          {"zero", true, 0, 20},
+                          {"seven", true, 7, 7},
+                          {"64", true, 64, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddPrinter(tztest::ModulePath("TZ455DAT"));
+        if (c.stored) {
+            ASSERT_TRUE(tzspool::SetDwordValue(name_, TZW("TotalBMB"), c.value));
+        }
+        const DHPDEV handle = Enable();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(ValidDev(handle)->bandBudget, c.budget);
+        DrvDisablePDEV(handle);
+    }
+}
+
 TEST_F(EnableTest, MirrorAxisOfTheOrientationReachesTheSentence) {
     auto job = Defaults();
     job->MirrorOff = 0;
