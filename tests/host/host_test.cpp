@@ -84,6 +84,17 @@ TEST_F(HostTest, TwoAutoConnectedVectorPages) {
     EXPECT_EQ(Spooled(), first + second + ";PG;");
 }
 
+TEST_F(HostTest, DisablingTheDriverUnloadsTheDataModule) {
+    const tztest::WString data = tztest::ModulePath("TZ455DAT");
+    {
+        tzhost::PrinterDc dc(*driver_, printer_, nullptr, name_);
+        ASSERT_EQ(tzhost::PrintEmptyPages(dc, nullptr, 1), 1);
+    }
+    EXPECT_NE(GetModuleHandleW(data.c_str()), nullptr) << "loaded for the job";
+    driver_.reset();
+    EXPECT_EQ(GetModuleHandleW(data.c_str()), nullptr);
+}
+
 TEST_F(HostTest, AFailedWriteStopsTheOutputAndTheJobStillEnds) {
     ASSERT_TRUE(tzspool::SetWriteFaults(name_, {.failing_call = 2}));
     const auto job = Job();
