@@ -4,6 +4,8 @@
 #include "tzdataaccess/devmode.h"
 #include "tzdataaccess/forms.h"
 
+#include "jobdevmode_names.h"
+
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -15,12 +17,9 @@ namespace {
 constexpr SHORT kRollMedia = 0x120;
 constexpr SHORT kSheetMedia = 0x110;
 
-std::string Narrow(const std::basic_string<WCHAR>& text) {
-    std::string narrow;
-    for (WCHAR c : text) {
-        narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    }
-    return narrow;
+std::string Millimetres(LONG tenths) {
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
 }
 
 std::string AttachFailure(DWORD error) {
@@ -50,12 +49,14 @@ void Apply(const JobOptions& options, DriverDevmode* job) {
         dm.dmPaperSize = options.paperCode;
         dm.dmFields =
             (dm.dmFields | DM_PAPERSIZE) & ~(DM_PAPERWIDTH | DM_PAPERLENGTH | DM_FORMNAME);
-    } else if (!options.paperName.empty()) {
+    } else if (options.userWidth != 0) {
+        // The first of the driver's user sizes, whose lengths are not bound to the 16 bits of
+        // dmPaperLength.
+        dm.dmPaperSize = static_cast<SHORT>(FirstUserSizeCode());
         dm.dmFields =
-            (dm.dmFields | DM_FORMNAME) & ~(DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH);
-        const size_t n = std::min<size_t>(options.paperName.size(), CCHFORMNAME - 1);
-        std::fill(std::begin(dm.dmFormName), std::end(dm.dmFormName), WCHAR(0));
-        std::copy_n(options.paperName.begin(), n, dm.dmFormName);
+            (dm.dmFields | DM_PAPERSIZE) & ~(DM_PAPERWIDTH | DM_PAPERLENGTH | DM_FORMNAME);
+        job->UserSizes[0] = {static_cast<DWORD>(options.userWidth),
+                             static_cast<DWORD>(options.userLength)};
     }
     if (options.landscape) {
         dm.dmOrientation = DMORIENT_LANDSCAPE;
@@ -91,9 +92,13 @@ void CheckTaken(const JobOptions& options, const DriverDevmode& job) {
     if (options.paperCode != 0 && dm.dmPaperSize != options.paperCode) {
         throw std::runtime_error("no paper with the code " + std::to_string(options.paperCode));
     }
-    if (!options.paperName.empty() &&
-        std::basic_string<WCHAR>(dm.dmFormName) != options.paperName) {
-        throw std::runtime_error("no paper named '" + Narrow(options.paperName) + "'");
+    const TzUserSize& user = job.UserSizes[0];
+    if (options.userWidth != 0 && (dm.dmPaperSize != FirstUserSizeCode() ||
+                                   user.width != static_cast<DWORD>(options.userWidth) ||
+                                   user.length != static_cast<DWORD>(options.userLength))) {
+        throw std::runtime_error("the printer takes no user size of " +
+                                 Millimetres(options.userWidth) + " x " +
+                                 Millimetres(options.userLength) + " mm");
     }
     if (options.copies != 0 && dm.dmCopies != options.copies) {
         throw std::runtime_error("the printer cannot make " + std::to_string(options.copies) +
@@ -108,32 +113,61 @@ void CheckTaken(const JobOptions& options, const DriverDevmode& job) {
 }
 
 // The quality mode the options name, from the data module's list.
-bool FindQuality(const JobOptions& options, QltModeRec* record) {
-    if (options.qualityName.empty()) {
-        return tzaccess::QltModeSearch(options.quality, record) != 0;
-    }
-    const INT rows = tzaccess::QltModeQuery();
-    for (INT row = 0; row < rows; ++row) {
-        if (tzaccess::QltModeEnum(row, record) &&
-            std::basic_string<WCHAR>(record->name) == options.qualityName) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ApplyQuality(const JobOptions& options, DriverDevmode* job) {
-    if (options.quality < 0 && options.qualityName.empty()) {
-        return;
-    }
+QltModeRec FindQuality(const JobOptions& options) {
     QltModeRec record = {};
-    if (!FindQuality(options, &record)) {
+    const bool found = options.qualityName.empty()
+                           ? tzaccess::QltModeSearch(options.quality, &record) != 0
+                           : QualityByName(options.qualityName, &record);
+    if (!found) {
         throw std::runtime_error(
             options.qualityName.empty()
                 ? "no quality mode with the index " + std::to_string(options.quality)
                 : "no quality mode named '" + Narrow(options.qualityName) + "'");
     }
-    job->QltMode = record;
+    return record;
+}
+
+// The quality mode and the threshold as the interface module applies them: captured into a
+// registered setting, changed there and applied, then the drawing resolution recomputed.
+void ApplySetting(const JobOptions& options, DriverDevmode* job) {
+    const bool quality = options.quality >= 0 || !options.qualityName.empty();
+    if (!quality && options.threshold < 0) {
+        return;
+    }
+    RegSetting setting = {};
+    tzaccess::CaptureSetting(job, &setting);
+    if (quality) {
+        setting.resolutionIndex = static_cast<SHORT>(FindQuality(options).resolutionIndex);
+    }
+    if (options.threshold >= 0) {
+        setting.threshold = static_cast<SHORT>(options.threshold);
+    }
+    tzaccess::ApplySetting(job, &setting);
+    tzaccess::SetDataResolution(job);
+}
+
+// A user size within the printer's limits and the media's: on a roll up to its length.
+void CheckUserSize(const JobOptions& options, const PrinterInfoRec& info, WORD source) {
+    if (options.userWidth == 0) {
+        return;
+    }
+    MediaRec media = {};
+    if (!tzaccess::MediaSearch(source, &media)) {
+        throw std::runtime_error("the printer's data module knows no media " +
+                                 std::to_string(source));
+    }
+    const LONG minWidth = std::max(info.minPaperWidth, media.minWidth);
+    const LONG maxWidth = std::min(info.maxPaperWidth, media.maxWidth);
+    const LONG minLength = std::max(info.minPaperLength, media.minLength);
+    const LONG maxLength = std::min(info.maxPaperLength, media.maxLength);
+    if (options.userWidth < minWidth || options.userWidth > maxWidth ||
+        options.userLength < minLength || options.userLength > maxLength) {
+        throw std::runtime_error(
+            "a user size of " + Millimetres(options.userWidth) + " x " +
+            Millimetres(options.userLength) + " mm is beyond the " + Narrow(media.name) +
+            "'s limits: " + Millimetres(minWidth) + " to " + Millimetres(maxWidth) + " mm wide, " +
+            Millimetres(minLength) + " to " + Millimetres(maxLength) + " mm long");
+    }
 }
 
 } // namespace
@@ -145,13 +179,21 @@ std::unique_ptr<DriverDevmode> BuildJobDevmode(HANDLE printer, HMODULE stringMod
     if (!tzaccess::AttachAndCheck(printer, &info)) {
         throw std::runtime_error(AttachFailure(GetLastError()));
     }
+    JobOptions resolved = options;
+    if (!options.paperName.empty()) {
+        resolved.paperCode = static_cast<SHORT>(PaperCodeByName(options.paperName));
+    }
     auto defaults = std::make_unique<DriverDevmode>();
     Build(printer, nullptr, &info, defaults.get());
-    Apply(options, defaults.get());
-    ApplyQuality(options, defaults.get());
+    const SHORT source = options.source == Source::Default ? defaults->dm.dmDefaultSource
+                         : options.source == Source::Roll  ? kRollMedia
+                                                           : kSheetMedia;
+    CheckUserSize(resolved, info, static_cast<WORD>(source));
+    ApplySetting(resolved, defaults.get());
+    Apply(resolved, defaults.get());
     auto job = std::make_unique<DriverDevmode>();
     Build(printer, &defaults->dm, &info, job.get());
-    CheckTaken(options, *job);
+    CheckTaken(resolved, *job);
     return job;
 }
 

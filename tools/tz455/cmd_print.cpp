@@ -9,6 +9,7 @@
 #include "modules.h"
 #include "outputfile.h"
 #include "pngimage.h"
+#include "print_options.h"
 #include "tzhost/chart.h"
 #include "tzhost/host.h"
 #include "tzhost/jobdevmode.h"
@@ -47,19 +48,29 @@ constexpr char kUsage[] =
     "  --printer NAME         the printer's name, in the job's title (default \"TZ-455Pro\")\n"
     "  --doc-name NAME        the document's name (default: none, as from an application\n"
     "                         that gives none)\n"
-    "  --paper NAME-OR-CODE   the paper by its name (\"A3 (297x420mm)\") or its paper code\n"
-    "                         (260); tz455 tables lists them\n"
+    "  --paper PAPER          the paper by its name (\"A3 (297x420mm)\"), the short name\n"
+    "                         before the parenthesis (A3, a3, \"Arch D\", ArchD: case and\n"
+    "                         spaces aside, or its unique beginning), its paper code (260),\n"
+    "                         or a user size WIDTHxLENGTHmm (600x2500mm, 0.1 mm steps) within\n"
+    "                         the media's limits; tz455 tables lists the papers\n"
     "  --landscape            landscape orientation\n"
     "  --source roll|sheet    the media source\n"
     "  --auto-connect[=GAP]   join the pages on the roll; GAP is their overlap in millimetres\n"
     "                         (0.1 mm steps; default: the printer's)\n"
-    "  --copies N             copies\n"
-    "  --mono                 monochrome: black only, thresholded\n"
+    "  --copies N             copies: a host-rasterised page is written once per copy,\n"
+    "                         vector pages are copied by the plotter; pages joined by\n"
+    "                         auto-connection are not copied\n"
+    "  --mono                 monochrome: black only, thresholded (see --threshold), then\n"
+    "                         halftoned by error diffusion whatever --dither says\n"
+    "  --threshold N          monochrome: grey levels below N print black, 0 to 255\n"
+    "                         (default the printer's, 255: every pixel that is not white\n"
+    "                         prints black, which suits line art; about 128 suits pictures)\n"
     "  --gray                 grayscale: shades of black\n"
     "  --dither KIND          pattern, random, photo or lines (error diffusion for photos or\n"
     "                         for lines)\n"
     "  --quality INDEX-OR-NAME  the quality mode by its resolution index (4) or its name\n"
-    "                         (\"720dpi\"); tz455 tables lists them\n"
+    "                         (\"720dpi\", case aside), with the device and drawing\n"
+    "                         resolution that follow from it; tz455 tables lists them\n"
     "  --render-module PATH   the render module (default: the build's, beside this tool)\n"
     "  --data-module PATH     the data module (default: the build's, beside this tool)\n"
     "\n"
@@ -84,9 +95,7 @@ constexpr DitherName kDithers[] = {{"pattern", kTzPatternDither},
 
 constexpr int kMaxPages = 10000;
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using UsageError = PrintArgumentError;
 
 struct PrintArgs {
     int pages = 0;
@@ -149,10 +158,6 @@ LONG Tenths(const std::string& option, const std::string& text) {
     return static_cast<LONG>(Number(option, whole, 0, 100000) * 10 + Number(option, decimal, 0, 9));
 }
 
-bool IsDigits(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 PrintArgs Parse(int argc, char** argv) {
     PrintArgs args;
     for (int i = 0; i < argc; ++i) {
@@ -175,14 +180,7 @@ PrintArgs Parse(int argc, char** argv) {
         } else if (arg == "--doc-name") {
             args.documentName = value();
         } else if (arg == "--paper") {
-            const std::string paper = value();
-            if (IsDigits(paper)) {
-                args.job.paperCode = static_cast<SHORT>(Number(arg, paper, 1, 32767));
-            } else if (paper.empty()) {
-                throw UsageError("--paper wants a name or a code");
-            } else {
-                args.job.paperName = Wide(paper);
-            }
+            ParsePaper(value(), args.job);
         } else if (arg == "--landscape") {
             args.job.landscape = true;
         } else if (arg == "--source") {
@@ -214,14 +212,9 @@ PrintArgs Parse(int argc, char** argv) {
                 throw UsageError("--dither is pattern, random, photo or lines, not '" + kind + "'");
             }
         } else if (arg == "--quality") {
-            const std::string quality = value();
-            if (IsDigits(quality) || (quality[0] == '-' && IsDigits(quality.substr(1)))) {
-                args.job.quality = static_cast<LONG>(Number(arg, quality, 0, 12));
-            } else if (quality.empty()) {
-                throw UsageError("--quality wants a resolution index or a name");
-            } else {
-                args.job.qualityName = Wide(quality);
-            }
+            ParseQuality(value(), args.job);
+        } else if (arg == "--threshold") {
+            ParseThreshold(value(), args.job);
         } else if (arg == "--raster") {
             args.image = value();
             if (args.image.empty()) {
@@ -288,11 +281,19 @@ std::string Describe(const DriverDevmode& job) {
     const bool host = (job.PrintMode & kTzProcessMask) == kTzProcessHost;
     const bool roll = (job.dm.dmDefaultSource & 0x10) == 0;
     std::string text = host ? "host-rasterised" : "vector";
-    text += job.dm.dmColor == DMCOLOR_COLOR                    ? ", colour"
-            : (job.ColorSetting & kTzGrayMask) == kTzGrayscale ? ", grayscale"
-                                                               : ", monochrome";
+    const bool grayscale = (job.ColorSetting & kTzGrayMask) == kTzGrayscale;
+    const bool monochrome = job.dm.dmColor != DMCOLOR_COLOR && !grayscale;
+    text += job.dm.dmColor == DMCOLOR_COLOR ? ", colour"
+            : grayscale                     ? ", grayscale"
+                                            : ", monochrome";
+    if (host && monochrome) {
+        text += ", " + MonochromeHalftoning(job);
+    }
     if (host) {
         for (const DitherName& d : kDithers) {
+            if (monochrome) {
+                break;
+            }
             text += (job.ColorSetting & kTzDitherMask) == d.value
                         ? std::string(", ") + d.name + " dither"
                         : "";
@@ -306,14 +307,12 @@ std::string Describe(const DriverDevmode& job) {
         text += ", auto-connected with " + std::to_string(job.AutoConnectGap / 10) + "." +
                 std::to_string(job.AutoConnectGap % 10) + " mm overlap";
     }
-    if (job.dm.dmCopies > 1) {
-        text += ", " + std::to_string(job.dm.dmCopies) + " copies";
-    }
     return text;
 }
 
 // Prints into the output; returns the job's size in bytes.
-uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* description) {
+uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* description,
+                  std::string* pages) {
     const std::string render =
         args.renderModule.empty() ? BuiltModule("render", "TZ455GFX.so") : args.renderModule;
     const std::string data =
@@ -328,6 +327,7 @@ uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* 
     const tzhost::RenderDriver driver(Wide(render));
     const auto job = tzhost::BuildJobDevmode(printer.Handle(), driver.Module(), args.job);
     *description = Describe(*job);
+    *pages = PagesWritten(args.pages, *job);
     tzhost::PrinterDc dc(driver, printer.Handle(), &job->dm, printer.Name());
     const tzhost::WString document =
         args.documentName ? Wide(*args.documentName) : tzhost::WString();
@@ -370,16 +370,15 @@ int Print(int argc, char** argv) {
         return 2;
     }
     OutputFile output(args.output, {args.image});
-    std::string description;
+    std::string description, pages;
     const auto start = std::chrono::steady_clock::now();
-    const uint64_t bytes = PrintJob(args, output, &description);
+    const uint64_t bytes = PrintJob(args, output, &description, &pages);
     output.Commit();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(output.IsStandardOutput() ? stderr : stdout,
-                 "wrote %s: %d page%s, %llu bytes in %.1f s (%s)\n", args.output.c_str(),
-                 args.pages, args.pages == 1 ? "" : "s", static_cast<unsigned long long>(bytes),
-                 seconds, description.c_str());
+                 "wrote %s: %s, %llu bytes in %.1f s (%s)\n", args.output.c_str(), pages.c_str(),
+                 static_cast<unsigned long long>(bytes), seconds, description.c_str());
     return 0;
 }
 

@@ -14,8 +14,10 @@ namespace tzhost {
 enum class Source { Default, Roll, Sheet };
 
 struct JobOptions {
-    std::basic_string<WCHAR> paperName; // a form name, or empty
+    std::basic_string<WCHAR> paperName; // a paper's full or short name ("A4"), or empty
     SHORT paperCode = 0;                // a paper code (dmPaperSize), or 0
+    LONG userWidth = 0;                 // a user size in 0.1 mm, or 0
+    LONG userLength = 0;
     bool landscape = false;
     Source source = Source::Default;
     bool autoConnect = false;
@@ -26,13 +28,17 @@ struct JobOptions {
     DWORD dither = 0;                     // a ColorSetting dither (kTzPatternDither, ...), or 0
     LONG quality = -1;                    // a quality mode by resolution index, or -1
     std::basic_string<WCHAR> qualityName; // a quality mode by name ("720dpi"), or empty
+    int threshold = -1;                   // monochrome black threshold 0 to 255, or -1
     bool hostRasterises = false;
 };
 
 // Builds through the data-access library of the host; `stringModule` is the module whose
-// string table names the data module's entry points (the render module). Throws
-// std::runtime_error when the printer's data module cannot be attached or a choice is not
-// possible (an unknown paper or quality, copies or gap out of range).
+// string table names the data module's entry points (the render module). The quality mode
+// and the threshold go through the driver's registered-setting path, as the interface module
+// applies them, so that what follows from the quality mode (device and drawing resolution)
+// follows it. Throws std::runtime_error when the printer's data module cannot be attached or
+// a choice is not possible (an unknown or ambiguous paper, a user size beyond the media's
+// limits, an unknown quality, copies or gap out of range).
 std::unique_ptr<DriverDevmode> BuildJobDevmode(HANDLE printer, HMODULE stringModule,
                                                const JobOptions& options);
 
