@@ -165,6 +165,14 @@ constexpr DWORD kDefaultMargin = 268;
 constexpr WORD kPaperFlagUpright = 0x1000;
 constexpr WORD kPaperFlagTurned = 0x2000;
 
+// Bits 8 and 9 of a placement code ask for a paper source. No shipped paper has them; test
+// builds of the module from these sources give the papers in turn none, 1, 2 and 3.
+#ifdef TZ455DAT_PLACEMENT_SOURCES
+constexpr bool kPlacementSources = true;
+#else
+constexpr bool kPlacementSources = false;
+#endif
+
 struct PaperRow {
     WORD flags;
     DWORD nameId;

@@ -156,6 +156,10 @@ struct Papers {
         } else if (row.flags == kPaperFlagTurned) {
             record.placement = kTzPlaceTurned;
         }
+        if constexpr (kPlacementSources) {
+            constexpr int kSourceShift = 8;
+            record.placement |= static_cast<WORD>((&row - std::begin(kRows)) % 4 << kSourceShift);
+        }
         record.nameId = row.nameId;
         record.width = row.width;
         record.length = row.length;

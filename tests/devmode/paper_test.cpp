@@ -1,6 +1,9 @@
 // The paper step: user sizes, the forms list and the chosen paper.
 #include "fixture.h"
 
+#include "modules.h"
+#include "tzdataaccess/client.h"
+
 #include <algorithm>
 
 namespace devmodetest {
@@ -210,4 +213,28 @@ TEST_F(Papers, WithoutFormsListTheBuildFails) {
 }
 
 } // namespace
+// A test build of the data module whose papers ask in turn for no source and sources 1 to 3
+// through bits 8 and 9 of their placement: the chosen paper's bits replace the source.
+TEST_F(Papers, APlacementThatAsksForASourceReplacesIt) {
+    const auto use = [](const char* module) {
+        ASSERT_EQ(tzaccess::SetPath(nullptr, tztest::ModulePath(module).c_str()), 1);
+        ASSERT_EQ(tzaccess::Load(), 1);
+    };
+    const short roll = Defaults()->dm.dmDefaultSource;
+    use("TZ455DAT_SOURCES");
+    const struct {
+        short paper;
+        short source;
+    } cases[] = {{257, roll}, {258, 273}, {259, 274}, {260, 275}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        const DEVMODEW in = Application(DM_PAPERSIZE, c.paper, 0, 0);
+        const Result built = BuildFrom(&in, nullptr);
+        ASSERT_EQ(built.built, 1);
+        EXPECT_EQ(built.devmode->dm.dmPaperSize, c.paper);
+        EXPECT_EQ(built.devmode->dm.dmDefaultSource, c.source);
+    }
+    use("TZ455DAT");
+}
+
 } // namespace devmodetest
