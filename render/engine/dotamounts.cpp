@@ -41,7 +41,46 @@ void Repeat(const uint16_t* converted, int32_t lowest, SourceStep& step, int32_t
     }
 }
 
+bool SamePixels(const BandState& b, const RowMemo& memo, int32_t first, int32_t count) {
+    for (int c = 0; c < 3; ++c) {
+        if (memo.above[c] != b.source[c] && std::memcmp(memo.above[c] + first, b.source[c] + first,
+                                                        static_cast<size_t>(count)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void SeparateSpan(const BandState& b, int32_t first, int32_t count, uint16_t* amounts) {
+    const Separation& s = b.separation;
+    const uint8_t* rows[3] = {};
+    for (int c = 0; c < (b.planes == 1 ? 1 : 3); ++c) {
+        rows[c] = b.source[c] + first;
+    }
+    RowMemo* memo = b.memo;
+    if (memo == nullptr || b.planes != kMaxPlanes) {
+        s.row(s, rows[0], rows[1], rows[2], count, amounts);
+        return;
+    }
+    uint16_t* kept = memo->amounts + int64_t{kMaxPlanes} * first;
+    const size_t bytes = sizeof(uint16_t) * kMaxPlanes * static_cast<size_t>(count);
+    if (memo->above[0] != nullptr && SamePixels(b, *memo, first, count)) {
+        std::memcpy(amounts, kept, bytes);
+        return;
+    }
+    s.row(s, rows[0], rows[1], rows[2], count, amounts);
+    std::memcpy(kept, amounts, bytes);
+}
+
+void SeparateGathered(const BandState& b, const uint8_t* const* gathered, int32_t count,
+                      uint16_t* amounts) {
+    if (b.memo != nullptr) {
+        b.memo->complete = false;
+    }
+    b.separation.row(b.separation, gathered[0], gathered[1], gathered[2], count, amounts);
+}
 
 int32_t FirstWhiteDot(const BandState& b) {
     if (b.source[0] == nullptr) {
@@ -54,15 +93,10 @@ int32_t FirstWhiteDot(const BandState& b) {
 }
 
 void DotAmounts(const BandState& b, int32_t first, int32_t count, uint16_t* amounts) {
-    const Separation& s = b.separation;
     const uint8_t* const* source = b.source;
     const int channels = b.planes == 1 ? 1 : 3;
     if (b.scaleX == 100) {
-        const uint8_t* rows[3] = {};
-        for (int c = 0; c < channels; ++c) {
-            rows[c] = source[c] + first;
-        }
-        s.row(s, rows[0], rows[1], rows[2], count, amounts);
+        SeparateSpan(b, first, count, amounts);
         return;
     }
     uint8_t gathered[3][kGatherDots];
@@ -80,17 +114,14 @@ void DotAmounts(const BandState& b, int32_t first, int32_t count, uint16_t* amou
                 }
                 step.Forward();
             }
-            s.row(s, gathered[0], gathered[1], gathered[2], n, out);
+            const uint8_t* const rows[3] = {gathered[0], gathered[1], gathered[2]};
+            SeparateGathered(b, rows, n, out);
             continue;
         }
         // Repeated pixels: convert the run of pixels under these dots once, then repeat them.
         const int32_t lowest = step.pixel;
         const int32_t highest = SourceStep::At(first + done + n - 1, b.scaleX).pixel;
-        const uint8_t* rows[3] = {};
-        for (int c = 0; c < channels; ++c) {
-            rows[c] = source[c] + lowest;
-        }
-        s.row(s, rows[0], rows[1], rows[2], highest - lowest + 1, converted);
+        SeparateSpan(b, lowest, highest - lowest + 1, converted);
         (planes == 1 ? Repeat<1> : Repeat<kMaxPlanes>)(converted, lowest, step, first + done, n,
                                                        out);
     }

@@ -1,6 +1,7 @@
 // Error diffusion: serpentine rows, two weights, smoothing against the row above, zero-ink
 // suppression and primed error rows.
 
+#include "render/engine/dotamounts.h"
 #include "render/engine/kernel.h"
 
 #include <algorithm>
@@ -257,7 +258,7 @@ void Fetch(const BandState& b, RowState<Planes>& row, Chunk<Planes>& chunk, int3
     FreshPixels fresh;
     MapDots(b, row, chunk, x, n, fresh);
     const int32_t count = fresh.count;
-    if (count == 0) {
+    if (count <= 0) {
         return;
     }
     // Pixels past the segment are white.
@@ -275,21 +276,18 @@ void Fetch(const BandState& b, RowState<Planes>& row, Chunk<Planes>& chunk, int3
     alignas(16) uint16_t inks[kChunkDots * Planes + kSmoothLanes];
     alignas(16) uint16_t above[kChunkDots * Planes + kSmoothLanes];
     std::memset(inks + inside * Planes, 0, sizeof(uint16_t) * (padded - inside * Planes));
-    if (inside > 0) {
-        const int channels = Planes == 1 ? 1 : 3;
-        const uint8_t* source[3] = {};
+    if (inside > 0 && fresh.contiguous) {
+        SeparateSpan(b, fresh.pixel[0], inside, inks);
+    } else if (inside > 0) {
         uint8_t gathered[3][kChunkDots];
-        for (int c = 0; c < channels; ++c) {
-            if (fresh.contiguous) {
-                source[c] = b.source[c] + fresh.pixel[0];
-            } else {
-                for (int32_t i = 0; i < inside; ++i) {
-                    gathered[c][i] = b.source[c][fresh.pixel[i]];
-                }
-                source[c] = gathered[c];
+        const uint8_t* rows[3] = {};
+        for (int c = 0; c < (Planes == 1 ? 1 : 3); ++c) {
+            for (int32_t i = 0; i < inside; ++i) {
+                gathered[c][i] = b.source[c][fresh.pixel[i]];
             }
+            rows[c] = gathered[c];
         }
-        b.separation.row(b.separation, source[0], source[1], source[2], inside, inks);
+        SeparateGathered(b, rows, inside, inks);
     }
     uint16_t* const carry = b.carry;
     const auto carryOf = [&](int32_t i) { return carry + int64_t{FreshPixel(fresh, i)} * Planes; };

@@ -10,6 +10,14 @@ namespace tzengine {
 
 inline constexpr int kMaxPlanes = 4;
 
+// Amounts of colour pixels kept from one row to the next within a band: a row whose pixels
+// equal the row above copies their amounts instead of separating them again.
+struct RowMemo {
+    uint16_t* amounts = nullptr;  // per source pixel, its four planes
+    const uint8_t* above[3] = {}; // the pixels they were separated from; null: none kept
+    bool complete = false;        // every pixel separated in the row went through the memo
+};
+
 struct BandState {
     Separation separation;
     const TransferTables* tables;
@@ -29,6 +37,7 @@ struct BandState {
     uint16_t* carry;    // per source pixel, one value per plane
     int16_t* errorRows; // two rows of dots + 4 entries, one value per plane in each entry
     int32_t carryWidth;
+    RowMemo* memo; // null: every row separated afresh
 };
 
 using Kernel = void (*)(BandState& band);

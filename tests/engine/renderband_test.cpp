@@ -230,6 +230,39 @@ TEST(RenderBand, BandsGiveTheSameDotsAsOneBand) {
     }
 }
 
+// Pixels in pairs and rows in pairs, as the host's stretch repeats them, and a row that differs
+// from the one above in its last pixel only: a band keeps each row's amounts for the row below
+// and must give the dots of rows separated alone, one band each.
+TEST(RenderBand, RepeatedRowsGiveTheDotsOfRowsSeparatedAlone) {
+    constexpr int kWidth = 26, kHeight = 12;
+    const auto photo = PhotoLike(kWidth / 2, kHeight / 2, 3, 11);
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t at = (static_cast<size_t>(y / 2) * (kWidth / 2) + x / 2) * 3;
+            pixels.insert(pixels.end(), photo.begin() + at, photo.begin() + at + 3);
+        }
+    }
+    pixels[(7 * kWidth - 1) * 3] ^= 0x40;
+    for (int method : kMethods) {
+        for (int scale : {70, 100, 150, 300}) {
+            SCOPED_TRACE("method " + std::to_string(method) + ", scale " + std::to_string(scale));
+            std::string streams[2];
+            for (int alone = 0; alone < 2; ++alone) {
+                Page page(method, true, 2);
+                UseMatrix(page);
+                page.context.ScaleX = static_cast<int16_t>(scale);
+                page.Fill(kWidth, kHeight, pixels);
+                for (int first = 0; first < kHeight; first += alone != 0 ? 1 : kHeight) {
+                    ASSERT_EQ(page.Band(first, alone != 0 ? first + 1 : kHeight), 0);
+                }
+                streams[alone] = page.stream;
+            }
+            EXPECT_EQ(streams[0], streams[1]);
+        }
+    }
+}
+
 TEST(RenderBand, FailedWriteLeavesTheRestOfThePageSilent) {
     Page page(kDiffusion, true, 2);
     page.out.resize(600); // several sends per band
