@@ -137,10 +137,10 @@ bool IsValidPrintMode(DWORD value) {
 }
 
 bool IsValidColorSetting(DWORD value) {
-    const DWORD surface = value & kTzSurfaceMask;
+    const DWORD surface = value & kTzColorSettingSurfaceMask;
     const DWORD gray = value & kTzGrayMask;
     const DWORD dither = value & kTzDitherMask;
-    const bool colour = surface == kTzSurface8Bit || surface == kTzSurface24Bit;
+    const bool colour = surface == kTzColorSetting8Bit || surface == kTzColorSetting24Bit;
     const bool mono = gray == kTzMonochrome || gray == kTzGrayscale;
     return value < kTzColorSettingLimit && (colour || mono) &&
            (dither == kTzPatternDither || dither == kTzRandomDither ||

@@ -81,12 +81,13 @@ void ApplyColourMode(DriverDevmode& devmode, const RegSetting& setting) {
     DWORD surface;
     if (setting.colourMode == kTzSettingColour) {
         devmode.dm.dmColor = DMCOLOR_COLOR;
-        surface = kTzSurface24Bit;
+        surface = kTzColorSetting24Bit;
     } else {
         devmode.dm.dmColor = DMCOLOR_MONOCHROME;
         surface = setting.grayscale == 1 ? kTzGrayscale : kTzMonochrome;
     }
-    devmode.ColorSetting = (devmode.ColorSetting & ~(kTzSurfaceMask | kTzGrayMask)) | surface;
+    devmode.ColorSetting =
+        (devmode.ColorSetting & ~(kTzColorSettingSurfaceMask | kTzGrayMask)) | surface;
 }
 
 DWORD DitherBits(SHORT dither) {

@@ -52,7 +52,7 @@ HSURF ExchangedCopy(const SURFOBJ* source) {
 } // namespace
 
 bool IsBandSurface(const DevData* dev, const SURFOBJ* surface) {
-    return (dev->outputMethod & kOutputRasterMask) != 0 && dev->raster.bandBitmap != nullptr &&
+    return HostRasterises(dev) && dev->raster.bandBitmap != nullptr &&
            surface->hsurf == dev->raster.bandBitmap;
 }
 

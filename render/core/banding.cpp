@@ -12,7 +12,6 @@ namespace {
 
 constexpr POINTL kPageDone = {-1, -1};
 constexpr ULONG kWhite = 0xFFFFFFFF;
-constexpr DWORD kMirrorWalk = 0x4; // output method: the page is mirrored on the host
 
 bool AutoConnected(const DevData* dev) {
     return (dev->outputMethod & kOutputAutoConnect) != 0;
@@ -23,7 +22,7 @@ bool Continuing(const DevData* dev) {
 }
 
 bool FeedAlongY(const DevData* dev) {
-    return (dev->pageKind & kPageKindRollAcross) != 0;
+    return (dev->pageKind & kPageAcrossBit) != 0;
 }
 
 BandPage PageOf(const DevData* dev) {
@@ -100,13 +99,13 @@ tzraster::BandJob JobOf(DevData* dev) {
     RasterSurface& r = dev->raster;
     tzraster::BandJob job{};
     job.pageKind = dev->pageKind;
-    job.mirrored = (dev->outputMethod & kMirrorWalk) != 0;
+    job.mirrored = (dev->outputMethod & kOutputMirrorWalk) != 0;
     job.pageWidth = dev->writer.transform.printableWidth;
     job.pageHeight = dev->writer.transform.printableHeight;
     // A joined page's first rows lie under the previous page's overlap and are not drawn.
     const LONG origin = FeedAlongY(dev) ? dev->origin.y : dev->origin.x;
     job.feedOrigin = Continuing(dev) ? origin - dev->overlap : origin;
-    job.surfaceFormat = dev->colourMode & 0xFF;
+    job.surfaceFormat = dev->colourMode & kColourModeSurfaceMask;
     job.threshold = dev->blackThreshold;
     job.saturation = dev->saturation != 0 ? dev->saturationTable : nullptr;
     job.channelTable[0] = dev->lut[1];
@@ -149,7 +148,7 @@ extern "C" BOOL APIENTRY DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
     }
     dev->writer.jobFlags |= kBandingStarted;
     PlaceRasterPage(dev);
-    dev->raster.bandRoutine = tzraster::BandRoutineFor(dev->colourMode & 0xFF);
+    dev->raster.bandRoutine = tzraster::BandRoutineFor(dev->colourMode & kColourModeSurfaceMask);
     if (!StartBands(dev)) {
         return FALSE;
     }

@@ -12,12 +12,6 @@ namespace {
 
 enum Lut { kGray, kRed, kGreen, kBlue };
 
-constexpr DWORD kIndexedBit = 0x2; // of the colour mode word: the 256-colour surface
-
-bool HostRasterises(const DevData* dev) {
-    return (dev->outputMethod & kOutputRasterMask) != 0;
-}
-
 } // namespace
 
 BOOL PrepareRecipe(DevData* dev, const DriverDevmode& job, WORD deviceResolution, DWORD* size) {
@@ -56,7 +50,7 @@ void SetUpRecipe(DevData* dev, const RenderSetup& setup) {
 }
 
 void TranslatePalette(DevData* dev) {
-    if (!HostRasterises(dev) || (dev->colourMode & kIndexedBit) == 0) {
+    if (!HostRasterises(dev) || (dev->colourMode & kColourModeSurfaceMask) != kColourModeIndexed8) {
         return;
     }
     // All results first: each is looked up in the tables as they were.

@@ -17,18 +17,14 @@ constexpr FLONG kGraphicsCaps = 0x1DE;
 constexpr ULONG kGdiInfoVersion = 0x500;
 constexpr LONG kDefaultBandBudget = 20;
 
-bool HostRasterises(DWORD outputMethod) {
-    return (outputMethod & kOutputRasterMask) != 0;
-}
-
 DWORD BitsPerPixel(DWORD format, bool hostRasterises) {
     switch (format) {
-    case kFormatRgb24:
+    case kColourModeRgb24:
         return 24;
-    case kFormatIndexed8:
-    case kFormatGray:
+    case kColourModeIndexed8:
+    case kColourModeGray:
         return 8;
-    case kFormatMonochrome:
+    case kColourModeMonochrome:
         return hostRasterises ? 8 : 1;
     default:
         return 0;
@@ -99,22 +95,22 @@ struct PaletteChoice {
     ULONG count;
 };
 
-bool ChoosePalette(DWORD colourMode, DWORD outputMethod, PaletteChoice* choice) {
-    switch (colourMode & 0xFF) {
-    case kFormatRgb24:
+bool ChoosePalette(const DevData* dev, PaletteChoice* choice) {
+    switch (dev->colourMode & kColourModeSurfaceMask) {
+    case kColourModeRgb24:
         *choice = {PAL_RGB, BMF_24BPP, nullptr, 0};
         return true;
-    case kFormatIndexed8:
+    case kColourModeIndexed8:
         *choice = {PAL_INDEXED, BMF_8BPP, kStandardPalette.data(), 256};
         return true;
-    case kFormatMonochrome:
-        if (HostRasterises(outputMethod)) {
+    case kColourModeMonochrome:
+        if (HostRasterises(dev)) {
             *choice = {PAL_INDEXED, BMF_8BPP, kGrayRamp.data(), 256};
         } else {
             *choice = {PAL_INDEXED, BMF_1BPP, kMonoPalette.data(), 2};
         }
         return true;
-    case kFormatGray:
+    case kColourModeGray:
         *choice = {PAL_INDEXED, BMF_8BPP, kGrayRamp.data(), 256};
         return true;
     default:
@@ -144,16 +140,15 @@ void FillDevData(DevData* dev, const RenderSetup& setup) {
     dev->writer.jobFlags = 0;
     dev->writer.pen = {};
 
-    const bool raster = HostRasterises(setup.outputMethod);
-    const bool joined = (setup.outputMethod & kOutputAutoConnect) != 0;
     dev->outputMethod = setup.outputMethod;
+    const bool raster = HostRasterises(dev);
+    const bool joined = (setup.outputMethod & kOutputAutoConnect) != 0;
     dev->overlap = joined ? ToPixels(setup.autoConnectGap, setup.gdiResolution) : 0;
     dev->copiesToRepeat = raster && !joined ? static_cast<WORD>(setup.copies) : 0;
     dev->blackThreshold = static_cast<BYTE>(setup.threshold & 0xFF);
     dev->adjustMode = static_cast<DWORD>(setup.adjustMode);
     dev->colourMode = setup.colourMode;
-    dev->bitsPerPixel = BitsPerPixel(setup.colourMode & 0xFF, raster);
-    dev->vectorMode = raster ? 0 : 1;
+    dev->bitsPerPixel = BitsPerPixel(setup.colourMode & kColourModeSurfaceMask, raster);
 
     dev->colourAdjustment = {};
     dev->colourAdjustment.caSize = sizeof(COLORADJUSTMENT);
@@ -214,7 +209,7 @@ BOOL FillDevInfo(DevData* dev, ULONG patternSize, ULONG size, DEVINFO* out) {
     }
     PaletteChoice choice;
     // The engine copies the entries; it never writes them.
-    HPALETTE palette = ChoosePalette(dev->colourMode, dev->outputMethod, &choice)
+    HPALETTE palette = ChoosePalette(dev, &choice)
                            ? EngCreatePalette(choice.mode, choice.count,
                                               const_cast<ULONG*>(choice.entries), 0, 0, 0)
                            : nullptr;
@@ -224,7 +219,6 @@ BOOL FillDevInfo(DevData* dev, ULONG patternSize, ULONG size, DEVINFO* out) {
     }
     dev->palette = palette;
     dev->paletteEntries = choice.entries;
-    dev->paletteCount = choice.count;
 
     DEVINFO info = {};
     info.flGraphicsCaps = kGraphicsCaps;

@@ -8,26 +8,14 @@
 #include "render/core/blocklist.h"
 #include "render/core/rastersurface.h"
 #include "render/output/plotwriter.h"
+#include "render/words/colourmode.h"
+#include "render/words/outputmethod.h"
+#include "render/words/pagekind.h"
 
 namespace tzrender {
 
 // Written into the first and the last word; every entry point checks both.
 constexpr DWORD kDevSignature = 0x35355A54;
-
-// Output method word.
-constexpr DWORD kOutputRasterMask = 0x000000FF; // nonzero: the host rasterises
-constexpr DWORD kOutputVectorMask = 0x0000FF00; // nonzero: the plotter rasterises HP-GL/2
-constexpr DWORD kOutputVectorPrimary = 0x00000100;
-constexpr DWORD kOutputAutoConnect = 0x80000000;
-
-// Low byte of the colour mode word: the surface format.
-constexpr DWORD kFormatRgb24 = 1;
-constexpr DWORD kFormatIndexed8 = 2;
-constexpr DWORD kFormatMonochrome = 16;
-constexpr DWORD kFormatGray = 32;
-
-// Page kind bits.
-constexpr DWORD kPageKindRollAcross = 1; // pages follow each other down the y axis
 
 constexpr size_t kNameSize = 256;
 
@@ -39,7 +27,6 @@ struct DevData {
 
     HPALETTE palette;
     const ULONG* paletteEntries;
-    DWORD paletteCount;
 
     DWORD outputMethod;
     DWORD colourMode;
@@ -53,7 +40,6 @@ struct DevData {
     CHAR* sentence; // printer-management sentence, null when there is none
 
     COLORADJUSTMENT colourAdjustment;
-    DWORD vectorMode;
     WORD copiesToRepeat;
     BYTE lut[4][256]; // gray, red, green, blue
     void* recipe;
@@ -72,7 +58,6 @@ struct DevData {
     CHAR documentName[kNameSize];
     DWORD specialDocument;
     SURFOBJ* pageSurface;
-    POINTL rasterCursor;
 
     PlotWriter writer;
 
@@ -80,6 +65,12 @@ struct DevData {
 
     DWORD signatureLast;
 };
+
+// Whether the host rasterises the job's pages (raster mode); in the vector modes the plotter
+// does.
+inline bool HostRasterises(const DevData* dev) {
+    return (dev->outputMethod & kOutputRasterMask) != 0;
+}
 
 // The instance behind a DHPDEV, or null when the handle is not one of ours.
 DevData* ValidDev(DHPDEV handle);

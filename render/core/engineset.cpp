@@ -5,6 +5,7 @@
 #include "render/raster/engineraster.h"
 #include "render/engine/thresholds.h"
 #include "render/engine/transfertables.h"
+#include "tzdevmode.h"
 
 #include <cstdint>
 
@@ -13,14 +14,10 @@ namespace {
 
 constexpr DWORD kOutBufferStart = 0x20000;
 constexpr DWORD kOutBufferLeast = 2;
-constexpr DWORD kDitherMask = 0xFF00;
-constexpr DWORD kPatternDither = 0x100;
-constexpr DWORD kRandomDither = 0x200;
-constexpr DWORD kPageKindTurned = 2; // scan rows run along the surface's y axis
 
 bool ColourSurface(const DevData* dev) {
-    const DWORD format = dev->colourMode & 0xFF;
-    return format == kFormatRgb24 || format == kFormatIndexed8;
+    const DWORD format = dev->colourMode & kColourModeSurfaceMask;
+    return format == kColourModeRgb24 || format == kColourModeIndexed8;
 }
 
 bool AllocatePlanes(DevData* dev, int count, LONG rows) {
@@ -47,7 +44,7 @@ bool AllocatePlanes(DevData* dev, int count, LONG rows) {
 // Rows of half a band, halved again (rounding up) after every failure down to one.
 bool SetUpPlanes(DevData* dev, SIZEL band) {
     RasterSurface& r = dev->raster;
-    const bool turned = (dev->pageKind & kPageKindTurned) != 0;
+    const bool turned = (dev->pageKind & kPageTurnedBit) != 0;
     r.planeWidth =
         turned ? dev->writer.transform.printableHeight : dev->writer.transform.printableWidth;
     r.planeStride = (r.planeWidth + 3) & ~LONG{3};
@@ -130,22 +127,15 @@ void FillContext(DevData* dev) {
     }
     c.OutputKind = 0;
     c.PageEndKind = tzraster::kPageEndRaster;
-    switch (dev->colourMode & kDitherMask) {
-    case kPatternDither:
-        c.Matrix = tzengine::kOrderedThresholds;
-        c.MatrixSize = tzengine::kOrderedSide;
-        break;
-    case kRandomDither:
+    // The matrix method's array; the ordered method generates its own.
+    if ((dev->colourMode & kTzDitherMask) == kTzRandomDither) {
         c.Matrix = tzengine::kStochasticThresholds;
         c.MatrixSize = tzengine::kStochasticSide;
-        break;
-    default:
-        break;
     }
     const Scale scale = ScaleOf(dev);
     c.ScaleX = static_cast<int16_t>(scale.x * 100);
     c.ScaleY = static_cast<int16_t>(scale.y * 100);
-    const bool turned = (dev->pageKind & kPageKindTurned) != 0;
+    const bool turned = (dev->pageKind & kPageTurnedBit) != 0;
     const LONG rows =
         turned ? dev->writer.transform.printableWidth : dev->writer.transform.printableHeight;
     const LONG columns =

@@ -1,6 +1,7 @@
 #include "render/core/jobsettings.h"
 
 #include "render/core/devdata.h"
+#include "render/words/recipe.h"
 
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
@@ -13,11 +14,6 @@ namespace tzrender {
 
 namespace {
 
-constexpr DWORD kRasterMirrored = 0x85;
-constexpr DWORD kRasterUnmirrored = 0x81;
-constexpr DWORD kVector = 0x8000;
-constexpr DWORD kVectorVariant = 0x100;
-constexpr DWORD kVectorSubVariant = 0x200;
 constexpr DWORD kMirrorAcross = 0x200; // read by the printer-management sentence
 constexpr DWORD kMirrorAlong = 0x100;
 
@@ -77,7 +73,7 @@ void MakeRenderSetup(const DriverDevmode& job, const tzaccess::PlacementResult& 
     setup->balanceGreen = job.BalanceG;
     setup->balanceBlue = job.BalanceB;
     setup->gammaPercent = job.Gamma * 10;
-    setup->outputMode = job.VariableDot != 0 ? 7 : 3;
+    setup->outputMode = job.VariableDot != 0 ? kRecipeOutputVariableDot : kRecipeOutputBilevel;
     setup->threshold = job.Threshold;
     setup->adjustMode = static_cast<LONG>(job.AdjustMode);
     setup->copies = HostRasterises(job) ? job.dm.dmCopies : 1;
@@ -86,14 +82,14 @@ void MakeRenderSetup(const DriverDevmode& job, const tzaccess::PlacementResult& 
 DWORD OutputMethodWord(const DriverDevmode& job, DWORD orientation) {
     DWORD word;
     if (HostRasterises(job)) {
-        word = job.MirrorOff == 0 ? kRasterMirrored : kRasterUnmirrored;
+        word = job.MirrorOff == 0 ? kOutputRasterMirrored : kOutputRasterUnmirrored;
     } else {
-        word = kVector;
+        word = kOutputVector;
         if ((job.PrintMode & kTzVectorVariantMask) == kTzVectorVariant) {
-            word |= kVectorVariant;
+            word |= kOutputVectorVariant;
         }
         if ((job.PrintMode & kTzVectorSubVariantMask) == kTzVectorSubVariantAccepted) {
-            word |= kVectorSubVariant;
+            word |= kOutputVectorSubVariant;
         }
     }
     // Only pages on a roll (orientation codes 1 and 2) can be joined.
@@ -106,11 +102,12 @@ DWORD OutputMethodWord(const DriverDevmode& job, DWORD orientation) {
 DWORD ColourModeWord(const DriverDevmode& job) {
     DWORD format;
     if (job.dm.dmColor == DMCOLOR_COLOR) {
-        format =
-            (job.ColorSetting & kTzSurfaceMask) == kTzSurface24Bit ? kFormatRgb24 : kFormatIndexed8;
+        format = (job.ColorSetting & kTzColorSettingSurfaceMask) == kTzColorSetting24Bit
+                     ? kColourModeRgb24
+                     : kColourModeIndexed8;
     } else {
-        format =
-            (job.ColorSetting & kTzGrayMask) == kTzMonochrome ? kFormatMonochrome : kFormatGray;
+        format = (job.ColorSetting & kTzGrayMask) == kTzMonochrome ? kColourModeMonochrome
+                                                                   : kColourModeGray;
     }
     return format | Dither(job.ColorSetting);
 }

@@ -21,10 +21,6 @@ WCHAR Lower(WCHAR c) {
     return c >= 'A' && c <= 'Z' ? static_cast<WCHAR>(c - 'A' + 'a') : c;
 }
 
-bool HostRasterises(const DevData* dev) {
-    return (dev->outputMethod & kOutputRasterMask) != 0;
-}
-
 } // namespace
 
 bool IsSpecialDocument(const WCHAR* name) {
@@ -52,7 +48,7 @@ void OpenJob(DevData* dev) {
     dev->writer.jobFlags |= kJobOpen;
     if ((dev->outputMethod & kOutputVectorMask) != 0) {
         dev->writer.jobFlags |=
-            (dev->outputMethod & kOutputVectorPrimary) != 0 ? kVectorPagePrimary : kVectorPageOther;
+            (dev->outputMethod & kOutputVectorVariant) != 0 ? kVectorPagePrimary : kVectorPageOther;
     }
 }
 
@@ -75,7 +71,7 @@ void PlaceVectorPage(DevData* dev) {
         dev->farCorner = {dev->writer.transform.printableWidth,
                           dev->writer.transform.printableHeight};
     } else if ((dev->outputMethod & kOutputAutoConnect) != 0) {
-        if ((dev->pageKind & kPageKindRollAcross) != 0) {
+        if ((dev->pageKind & kPageAcrossBit) != 0) {
             dev->origin.y += dev->writer.transform.printableHeight - dev->overlap;
             dev->farCorner.y = dev->origin.y + dev->writer.transform.printableHeight;
         } else {
@@ -114,7 +110,6 @@ extern "C" BOOL APIENTRY DrvStartPage(SURFOBJ* pso) {
         PlaceVectorPage(dev);
         WritePageHeader(dev);
     }
-    dev->rasterCursor = {0, 0};
     ResetLineCaches(&dev->writer);
     return TRUE;
 }

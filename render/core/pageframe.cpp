@@ -15,17 +15,13 @@ namespace {
 
 enum class Scaling { Page, JoinedArea, None };
 
-bool HostRasterises(const DevData* dev) {
-    return (dev->outputMethod & kOutputRasterMask) != 0;
-}
-
 bool AutoConnected(const DevData* dev) {
     return (dev->outputMethod & kOutputAutoConnect) != 0;
 }
 
 bool GrayRaster(const DevData* dev) {
-    const DWORD format = dev->colourMode & 0xFF;
-    return HostRasterises(dev) && (format == kFormatMonochrome || format == kFormatGray);
+    const DWORD format = dev->colourMode & kColourModeSurfaceMask;
+    return HostRasterises(dev) && (format == kColourModeMonochrome || format == kColourModeGray);
 }
 
 size_t NameLength(const CHAR* name) {
@@ -107,7 +103,7 @@ void WritePageHeader(DevData* dev) {
     }
     if (continuing) {
         PutCmd(&dev->writer, ";DF");
-    } else if ((dev->outputMethod & 1) == 0) {
+    } else if ((dev->outputMethod & kOutputRasterBit) == 0) {
         PutEsc(&dev->writer, "%-1BBP;DF");
     }
     switch (scaling) {
@@ -138,7 +134,7 @@ void WritePageEnd(DevData* dev) {
         // next page begins; the plotter gets no page advance.
         POINTL joint = {dev->writer.transform.printableWidth - dev->overlap,
                         dev->writer.transform.printableHeight};
-        if ((dev->pageKind & kPageKindRollAcross) != 0) {
+        if ((dev->pageKind & kPageAcrossBit) != 0) {
             joint = {0, dev->writer.transform.printableHeight - dev->overlap};
         }
         PenMove(&dev->writer, kPenMoveNow, {joint.x * 16, joint.y * 16});

@@ -16,7 +16,7 @@ uint64_t RowBytes(uint64_t bitsPerPixel, LONG width) {
 }
 
 bool HorizontalBands(const DevData* dev) {
-    return (dev->pageKind & kPageKindRollAcross) != 0;
+    return (dev->pageKind & kPageAcrossBit) != 0;
 }
 
 // As many full-width rows, or full-height columns, as the band memory budget holds.

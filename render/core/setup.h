@@ -32,7 +32,7 @@ struct RenderSetup {
     LONG balanceGreen;
     LONG balanceBlue;
     LONG gammaPercent;
-    SHORT outputMode; // 7 with variable dots, else 3
+    SHORT outputMode; // the recipe's: kRecipeOutputVariableDot or kRecipeOutputBilevel
     SHORT threshold;
     LONG adjustMode;
     LONG copies; // dmCopies when the host rasterises, else 1

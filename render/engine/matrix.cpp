@@ -8,7 +8,7 @@
 namespace tzengine {
 namespace {
 
-constexpr int kSide = 128;
+constexpr int kSide = kMatrixMethodSide;
 constexpr int kTopStored = 254;
 constexpr int kStep = 16;
 

@@ -1,33 +1,30 @@
 #include "render/engine/recipesetup.h"
 
 #include "render/engine/colorrecipe.h"
+#include "render/words/colourmode.h"
+#include "render/words/recipe.h"
 
 #include <cstring>
 
 namespace tzengine {
 namespace {
 
-constexpr DWORD kFormatColour24 = 1;
-constexpr DWORD kFormatColour8 = 2;
-constexpr DWORD kFormatMonochrome = 16;
 constexpr int kNoGamma = 100;
-constexpr int kOutputBilevel = 3;
-constexpr int kOutputVariableDot = 7;
 
 int MethodForDither(DWORD dither) {
     switch (dither) {
     case kTzRandomDither:
-        return 3;
+        return kHalftoneMatrix;
     case kTzDiffusionPhoto:
     case kTzDiffusionLines:
-        return 10;
+        return kHalftoneErrorDiffusion;
     default:
-        return 1;
+        return kHalftoneOrdered;
     }
 }
 
 int InkCurveSetFor(DWORD format, DWORD dither) {
-    if (format != kFormatColour24 && format != kFormatColour8) {
+    if (format != kColourModeRgb24 && format != kColourModeIndexed8) {
         return 1;
     }
     return dither == kTzRandomDither || dither == kTzDiffusionPhoto ? 2 : 3;
@@ -59,7 +56,7 @@ int tColorCorrectionRecipe(const DriverDevmode* job, WORD deviceResolution, uint
 }
 
 void SetUpRecipeHeader(uint8_t* recipe, const RecipeJobSettings& s) {
-    const DWORD format = s.colourMode & 0xFF;
+    const DWORD format = s.colourMode & kColourModeSurfaceMask;
     const DWORD dither = s.colourMode & kTzDitherMask;
     SetResolutionX(recipe, s.deviceResolution);
     SetResolutionY(recipe, s.deviceResolution);
@@ -70,9 +67,10 @@ void SetUpRecipeHeader(uint8_t* recipe, const RecipeJobSettings& s) {
     SetGreenBalance(recipe, s.hostRasterises ? s.greenBalance : 0);
     SetBlueBalance(recipe, s.hostRasterises ? s.blueBalance : 0);
     // Monochrome pages are always diffused.
-    SetHalftoneMethod(recipe, format == kFormatMonochrome ? 10 : MethodForDither(dither));
+    SetHalftoneMethod(recipe, format == kColourModeMonochrome ? kHalftoneErrorDiffusion
+                                                              : MethodForDither(dither));
     SetInkCurveSet(recipe, InkCurveSetFor(format, dither));
-    SetOutputMode(recipe, s.variableDot ? kOutputVariableDot : kOutputBilevel);
+    SetOutputMode(recipe, s.variableDot ? kRecipeOutputVariableDot : kRecipeOutputBilevel);
 }
 
 } // namespace tzengine

@@ -1,13 +1,11 @@
 #pragma once
 // What the engine reads from the colour-correction recipe, with the derived parameters.
 
+#include "render/words/recipe.h"
+
 #include <cstdint>
 
 namespace tzengine {
-
-inline constexpr int kMethodOrdered = 1;
-inline constexpr int kMethodMatrix = 3;
-inline constexpr int kMethodErrorDiffusion = 10;
 
 struct EngineParams {
     int tableVersion;

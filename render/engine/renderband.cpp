@@ -22,8 +22,6 @@ constexpr int kNoDriver = -4;
 constexpr int kError = -1;
 constexpr int32_t kOutputReserve = 70; // commands around four plane rows
 constexpr int kPlaneRowsReserved = 4;
-constexpr int kOrderedSide = 64;
-constexpr int kMatrixSide = 128;
 
 struct Driver {
     int inputFormat;
@@ -33,19 +31,20 @@ struct Driver {
 
 // Dot depth 1 drivers; the variable-dot drivers take their own rows here.
 constexpr Driver kDrivers[] = {
-    {kInputColour, kMethodOrdered, OrderedColour},
-    {kInputColour, kMethodMatrix, MatrixColour},
-    {kInputColour, kMethodErrorDiffusion, DiffusionColour},
-    {kInputGray, kMethodOrdered, OrderedGray},
-    {kInputGray, kMethodMatrix, MatrixGray},
-    {kInputGray, kMethodErrorDiffusion, DiffusionGray},
+    {kInputColour, kHalftoneOrdered, OrderedColour},
+    {kInputColour, kHalftoneMatrix, MatrixColour},
+    {kInputColour, kHalftoneErrorDiffusion, DiffusionColour},
+    {kInputGray, kHalftoneOrdered, OrderedGray},
+    {kInputGray, kHalftoneMatrix, MatrixGray},
+    {kInputGray, kHalftoneErrorDiffusion, DiffusionGray},
 };
 
 int PlaneKindOf(int inputFormat, int outputMode) {
     if (inputFormat == kInputGray) {
         return tzraster::kPlaneKindBlack;
     }
-    if (inputFormat == kInputColour && (outputMode == 3 || outputMode == 7)) {
+    if (inputFormat == kInputColour &&
+        (outputMode == kRecipeOutputBilevel || outputMode == kRecipeOutputVariableDot)) {
         return tzraster::kPlaneKindKcmy;
     }
     return 0;
@@ -156,14 +155,14 @@ int Band::SetUp() {
     scaleY_ = EffectiveScale(c_.ScaleY);
     uint8_t* halftone = work + layout_.halftone;
     switch (params_.halftoneMethod) {
-    case kMethodOrdered:
+    case kHalftoneOrdered:
         b_.thresholds = reinterpret_cast<uint16_t*>(halftone);
-        b_.side = kOrderedSide;
+        b_.side = kOrderedMatrixSide;
         BuildOrderedThresholds(reinterpret_cast<uint16_t*>(halftone));
         break;
-    case kMethodMatrix:
+    case kHalftoneMatrix:
         b_.thresholds = reinterpret_cast<uint16_t*>(halftone);
-        b_.side = kMatrixSide;
+        b_.side = kMatrixMethodSide;
         if (!CopyMatrixThresholds(c_, reinterpret_cast<uint16_t*>(halftone))) {
             return kError;
         }

@@ -6,7 +6,7 @@ const uint8_t kStochasticThresholds[kStochasticSide * kStochasticSide] = {
 #include "halftone/stochastic128.inc"
 };
 
-const uint8_t kOrderedThresholds[kOrderedSide * kOrderedSide] = {
+const uint8_t kStoredOrderedThresholds[kStoredOrderedSide * kStoredOrderedSide] = {
 #include "halftone/ordered16.inc"
 };
 

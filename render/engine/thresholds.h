@@ -10,8 +10,9 @@ namespace tzengine {
 inline constexpr int kStochasticSide = 128;
 extern const uint8_t kStochasticThresholds[kStochasticSide * kStochasticSide];
 
-// The recursive 16 x 16 ordered matrix, 255 stored as 254; read by the picture dithering.
-inline constexpr int kOrderedSide = 16;
-extern const uint8_t kOrderedThresholds[kOrderedSide * kOrderedSide];
+// The recursive 16 x 16 ordered matrix, 255 stored as 254. The halftone engine's ordered
+// method does not read it: it generates its own 64 x 64 matrix (kOrderedMatrixSide).
+inline constexpr int kStoredOrderedSide = 16;
+extern const uint8_t kStoredOrderedThresholds[kStoredOrderedSide * kStoredOrderedSide];
 
 } // namespace tzengine

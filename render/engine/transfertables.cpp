@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kWorkingVersion = 8;
 constexpr int kWideInput = 4095;
-constexpr int kBilevel = 3;
-constexpr int kVariableDot = 7;
 constexpr int kLevelScale = 16; // 8-bit level to ink amount
 
 bool Absent(const Curve5& curve) {
@@ -161,7 +159,7 @@ int BuildTransferTables(const uint8_t* recipe, TransferTables* tables) {
         return kTablesUnsupportedRecipe;
     }
     const int outputMode = GetOutputMode(recipe);
-    if (outputMode != kBilevel && outputMode != kVariableDot) {
+    if (outputMode != kRecipeOutputBilevel && outputMode != kRecipeOutputVariableDot) {
         return kTablesUnsupportedOutput;
     }
 

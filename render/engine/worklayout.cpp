@@ -16,11 +16,11 @@ bool InRange(int64_t size) {
 int64_t HalftoneBytes(const HalftoneContext& c, const EngineParams& p, int planes) {
     const int64_t dots = int64_t{c.PrintRect.endColumn} - c.PrintRect.firstColumn;
     switch (p.halftoneMethod) {
-    case kMethodOrdered:
+    case kHalftoneOrdered:
         return kOrderedMemoryBytes + (p.dotDepth == 2 ? planes * kOrderedVariableDotBytes : 0);
-    case kMethodMatrix:
+    case kHalftoneMatrix:
         return kMatrixMemoryBytes + (p.dotDepth == 2 ? planes * kMatrixVariableDotBytes : 0);
-    case kMethodErrorDiffusion: {
+    case kHalftoneErrorDiffusion: {
         const int scale = EffectiveScale(c.ScaleX);
         const int64_t carry =
             SourceWidth(dots, scale) * (planes == 1 ? kGrayCarryPerPixel : kColourCarryPerPixel);

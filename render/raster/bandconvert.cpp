@@ -207,7 +207,7 @@ int BandToEngineIndexed(const BandJob& job, const BandBitmap& band, const BandRe
 }
 
 int BandToEngineGrey(const BandJob& job, const BandBitmap& band, const BandRect& rect) {
-    if (job.surfaceFormat == kSurfaceMonochrome) {
+    if (job.surfaceFormat == kColourModeMonochrome) {
         return ConvertBand(job, band, rect, ThresholdPixel{job.threshold}, AsDrawn);
     }
     return ConvertBand(job, band, rect, GreyPixel{}, AsDrawn);
@@ -215,12 +215,12 @@ int BandToEngineGrey(const BandJob& job, const BandBitmap& band, const BandRect&
 
 BandRoutine BandRoutineFor(uint32_t surfaceFormat) {
     switch (surfaceFormat) {
-    case kSurfaceRgb:
+    case kColourModeRgb24:
         return BandToEngineRGB;
-    case kSurfaceIndexed:
+    case kColourModeIndexed8:
         return BandToEngineIndexed;
-    case kSurfaceMonochrome:
-    case kSurfaceGray:
+    case kColourModeMonochrome:
+    case kColourModeGray:
         return BandToEngineGrey;
     default:
         return nullptr;

@@ -3,22 +3,12 @@
 // input planes in the plotter's scan order and handed to the engine chunk by chunk.
 
 #include "render/engine/context.h"
+#include "render/words/colourmode.h"
+#include "render/words/pagekind.h"
 
 #include <cstdint>
 
 namespace tzraster {
-
-// Page kinds. Bit 0 set: the page's scan rows run along the surface's x axis.
-inline constexpr uint32_t kPageRollAcross = 1;
-inline constexpr uint32_t kPageRollAlong = 2;
-inline constexpr uint32_t kPageSheetAcross = 0xFF000001;
-inline constexpr uint32_t kPageSheetAlong = 0xFF000002;
-
-// Surface formats (low byte of the colour mode word).
-inline constexpr uint32_t kSurfaceRgb = 1;
-inline constexpr uint32_t kSurfaceIndexed = 2;
-inline constexpr uint32_t kSurfaceMonochrome = 16;
-inline constexpr uint32_t kSurfaceGray = 32;
 
 // Surface pixels, right and bottom exclusive.
 struct BandRect {
@@ -46,7 +36,7 @@ struct BandJob {
     int32_t pageWidth;
     int32_t pageHeight;
     int32_t feedOrigin;             // this page's offset along the feed axis of a joined plot
-    uint32_t surfaceFormat;         // kSurface...
+    uint32_t surfaceFormat;         // kColourMode...
     uint8_t threshold;              // monochrome: grey below it is inked
     const uint8_t* saturation;      // 256-entry table, null when saturation is off
     const uint8_t* channelTable[3]; // indexed surfaces: red, green, blue of each palette index

@@ -27,7 +27,7 @@ const KindWalk* FindWalk(uint32_t pageKind) {
 }
 
 bool RowsAlongX(uint32_t pageKind) {
-    return (pageKind & 1) != 0;
+    return (pageKind & kPageAcrossBit) != 0;
 }
 
 // Flips the half-open range [first, end) of an axis of n pixels.

@@ -42,7 +42,7 @@ int32_t BandPixelBytes(uint32_t format);
 
 // Kinds whose plane rows run across the source's scan lines.
 inline bool RotatedKind(uint32_t pageKind) {
-    return (pageKind & 2) != 0;
+    return (pageKind & kPageTurnedBit) != 0;
 }
 
 } // namespace tzraster

@@ -15,7 +15,7 @@ namespace colourtest {
 
 struct JobFields {
     DWORD printMode = kTzProcessHost | kTzVectorVariant | kTzVectorSubVariant;
-    DWORD colorSetting = kTzRandomDither | kTzSurface24Bit;
+    DWORD colorSetting = kTzRandomDither | kTzColorSetting24Bit;
     short colour = DMCOLOR_COLOR;
     DWORD paperType = 1286;
     LONG resolutionIndex = 8;

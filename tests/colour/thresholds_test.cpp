@@ -11,10 +11,10 @@
 
 namespace {
 
-using tzengine::kOrderedSide;
-using tzengine::kOrderedThresholds;
 using tzengine::kStochasticSide;
 using tzengine::kStochasticThresholds;
+using tzengine::kStoredOrderedSide;
+using tzengine::kStoredOrderedThresholds;
 
 constexpr int kCells = kStochasticSide * kStochasticSide;
 
@@ -133,7 +133,7 @@ TEST(StochasticArray, IsBlueNoiseAtEveryLevel) {
 }
 
 TEST(OrderedMatrix, IsTheRecursiveSixteenBySixteenTable) {
-    constexpr uint8_t kTable[kOrderedSide][kOrderedSide] = {
+    constexpr uint8_t kTable[kStoredOrderedSide][kStoredOrderedSide] = {
         {0, 192, 48, 240, 12, 204, 60, 252, 3, 195, 51, 243, 15, 207, 63, 254},
         {128, 64, 176, 112, 140, 76, 188, 124, 131, 67, 179, 115, 143, 79, 191, 127},
         {32, 224, 16, 208, 44, 236, 28, 220, 35, 227, 19, 211, 47, 239, 31, 223},
@@ -151,9 +151,9 @@ TEST(OrderedMatrix, IsTheRecursiveSixteenBySixteenTable) {
         {42, 234, 26, 218, 38, 230, 22, 214, 41, 233, 25, 217, 37, 229, 21, 213},
         {170, 106, 154, 90, 166, 102, 150, 86, 169, 105, 153, 89, 165, 101, 149, 85},
     };
-    for (int i = 0; i < kOrderedSide; ++i) {
-        for (int j = 0; j < kOrderedSide; ++j) {
-            EXPECT_EQ(kOrderedThresholds[i * kOrderedSide + j], kTable[i][j])
+    for (int i = 0; i < kStoredOrderedSide; ++i) {
+        for (int j = 0; j < kStoredOrderedSide; ++j) {
+            EXPECT_EQ(kStoredOrderedThresholds[i * kStoredOrderedSide + j], kTable[i][j])
                 << "line " << i << " position " << j;
         }
     }

@@ -104,7 +104,7 @@ BandJob Job(Engine& engine, Planes& planes, uint32_t kind, int width, int height
     job.pageKind = kind;
     job.pageWidth = width;
     job.pageHeight = height;
-    job.surfaceFormat = tzraster::kSurfaceRgb;
+    job.surfaceFormat = kColourModeRgb24;
     for (int p = 0; p < 3; ++p) {
         job.planes[p] = planes.bytes[p].data();
     }
@@ -297,12 +297,12 @@ TEST(BandConversion, GreyAndIndexedPixelsBecomePlaneValues) {
     };
     const std::vector<uint8_t> pixels = {0, 1, 127, 128, 200, 255};
     const Case cases[] = {
-        {"monochrome at 128", tzraster::kSurfaceMonochrome, 128, {{255, 255, 255, 0, 0, 0}}},
-        {"monochrome at 0", tzraster::kSurfaceMonochrome, 0, {{0, 0, 0, 0, 0, 0}}},
-        {"monochrome at 255", tzraster::kSurfaceMonochrome, 255, {{255, 255, 255, 255, 255, 0}}},
-        {"grayscale", tzraster::kSurfaceGray, 128, {{255, 254, 128, 127, 55, 0}}},
+        {"monochrome at 128", kColourModeMonochrome, 128, {{255, 255, 255, 0, 0, 0}}},
+        {"monochrome at 0", kColourModeMonochrome, 0, {{0, 0, 0, 0, 0, 0}}},
+        {"monochrome at 255", kColourModeMonochrome, 255, {{255, 255, 255, 255, 255, 0}}},
+        {"grayscale", kColourModeGray, 128, {{255, 254, 128, 127, 55, 0}}},
         {"indexed",
-         tzraster::kSurfaceIndexed,
+         kColourModeIndexed8,
          0,
          {{0, 0, 63, 64, 100, 127}, {255, 254, 128, 127, 55, 0}, {15, 14, 112, 143, 199, 240}}},
     };
@@ -316,7 +316,7 @@ TEST(BandConversion, GreyAndIndexedPixelsBecomePlaneValues) {
                 bitmap.Pixel(x, 0)[0] = pixels[x];
             }
             Engine engine;
-            engine.planes = c.surface == tzraster::kSurfaceIndexed ? 3 : 1;
+            engine.planes = c.surface == kColourModeIndexed8 ? 3 : 1;
             Planes planes(8, 1);
             BandJob job = Job(engine, planes, kRollAcross, 6, 1, 1);
             job.surfaceFormat = c.surface;
@@ -455,7 +455,7 @@ TEST(BandConversion, IndexedWithoutTablesFails) {
     Engine engine;
     Planes planes(4, 1);
     BandJob job = Job(engine, planes, kRollAcross, 2, 1, 1);
-    job.surfaceFormat = tzraster::kSurfaceIndexed;
+    job.surfaceFormat = kColourModeIndexed8;
     EXPECT_EQ(tzraster::BandToEngineIndexed(job, bitmap.View(kBmf8), {0, 0, 2, 1}), 0);
     EXPECT_TRUE(engine.calls.empty());
 }
@@ -467,7 +467,7 @@ TEST(BandConversion, AnEngineFailureStopsTheBand) {
     engine.failAt = 1;
     Planes planes(4, 2);
     BandJob job = Job(engine, planes, kRollAcross, 2, 5, 2);
-    job.surfaceFormat = tzraster::kSurfaceGray;
+    job.surfaceFormat = kColourModeGray;
     EXPECT_EQ(tzraster::BandToEngineGrey(job, bitmap.View(kBmf8), {0, 0, 2, 5}), 0);
     EXPECT_EQ(engine.calls.size(), 2u);
 }

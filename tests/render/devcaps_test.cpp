@@ -172,7 +172,6 @@ TEST_F(DevCapsTest, PaletteAndDitherFormatFollowTheSurface) {
         const PaletteSeen seen = Seen(info.hpalDefault);
         EXPECT_EQ(seen.mode, c.paletteMode);
         ASSERT_EQ(seen.colours.size(), c.entries);
-        EXPECT_EQ(dev->paletteCount, c.entries);
         if (c.entries > 0) {
             EXPECT_EQ(seen.colours[0], 0u);
             EXPECT_EQ(seen.colours.back(), c.lastEntry);
@@ -242,14 +241,14 @@ TEST_F(DevCapsTest, DeviceDataFollowsTheRenderSetup) {
         DWORD outputMethod;
         LONG overlap;
         WORD copiesToRepeat;
-        DWORD vectorMode;
+        bool hostRasterises;
         DWORD saturation;
     };
     const Case cases[] = {
-        {"vector", 0x8100, 0, 0, 1, 0},
-        {"joined vector", 0x80008100, 70, 0, 1, 0},
-        {"raster", 0x85, 0, 3, 0, 20},
-        {"joined raster", 0x80000081, 70, 0, 0, 20},
+        {"vector", 0x8100, 0, 0, false, 0},
+        {"joined vector", 0x80008100, 70, 0, false, 0},
+        {"raster", 0x85, 0, 3, true, 20},
+        {"joined raster", 0x80000081, 70, 0, true, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,7 +262,7 @@ TEST_F(DevCapsTest, DeviceDataFollowsTheRenderSetup) {
         EXPECT_EQ(dev->signatureLast, kDevSignature);
         EXPECT_EQ(dev->overlap, c.overlap);
         EXPECT_EQ(dev->copiesToRepeat, c.copiesToRepeat);
-        EXPECT_EQ(dev->vectorMode, c.vectorMode);
+        EXPECT_EQ(HostRasterises(dev), c.hostRasterises);
         EXPECT_EQ(dev->saturation, c.saturation);
         EXPECT_EQ(dev->psLength, 8160);
         EXPECT_EQ(dev->psWidth, 11640);

@@ -135,7 +135,7 @@ TEST_F(EnableTest, MakesTheInstanceFromThePrintersDefaults) {
     EXPECT_EQ(dev->outputMethod, 0x8100u); // plotter rasterising, as the interface module writes
     EXPECT_EQ(dev->writer.transform.orientation, 1u); // A4 portrait on the roll
     EXPECT_EQ(dev->pageKind, 1u);
-    EXPECT_EQ(dev->vectorMode, 1u);
+    EXPECT_FALSE(HostRasterises(dev));
     EXPECT_EQ(std::string(dev->printerName), "TZ-455Pro test");
     ASSERT_NE(dev->sentence, nullptr);
     EXPECT_EQ(std::string(dev->sentence).rfind("\aKesto_PM;*ID105;*TM1;", 0), 0u);
@@ -306,12 +306,12 @@ TEST_F(EnableTest, HostRasterised256ColourJobsGetTheCorrectedStandardPalette) {
         SCOPED_TRACE(c.saturation);
         auto job = Defaults();
         job->PrintMode = (job->PrintMode & ~kTzProcessMask) | kTzProcessHost;
-        job->ColorSetting = (job->ColorSetting & ~kTzSurfaceMask) | kTzSurface8Bit;
+        job->ColorSetting = (job->ColorSetting & ~kTzColorSettingSurfaceMask) | kTzColorSetting8Bit;
         job->Saturation = c.saturation;
         const DHPDEV handle = Enable(&job->dm);
         ASSERT_NE(handle, nullptr);
         const DevData* dev = ValidDev(handle);
-        ASSERT_EQ(dev->colourMode & 0xFF, kFormatIndexed8);
+        ASSERT_EQ(dev->colourMode & kColourModeSurfaceMask, kColourModeIndexed8);
         // The 1K LUT as the colour set-up builds it, before the translation.
         BYTE lut[4][256];
         const auto built = Built(*job);

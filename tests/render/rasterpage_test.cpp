@@ -72,7 +72,7 @@ int LinearGreyTables(const uint8_t*, tzengine::TransferTables* tables) {
 }
 
 bool IsGrey(DWORD format) {
-    return format == kFormatMonochrome || format == kFormatGray;
+    return format == kColourModeMonochrome || format == kColourModeGray;
 }
 
 class RasterPageTest : public tzrendertest::RasterFixture {
@@ -96,10 +96,10 @@ protected:
         DevData* dev = CreateRaster(setup, bandBudget);
         const DWORD format = dev->colourMode & 0xFF;
         FreePalette();
-        if (format == kFormatRgb24) {
+        if (format == kColourModeRgb24) {
             palette_ = EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0);
         } else {
-            Palette256 entries = format == kFormatIndexed8 ? kStandardPalette : kGrayRamp;
+            Palette256 entries = format == kColourModeIndexed8 ? kStandardPalette : kGrayRamp;
             palette_ = EngCreatePalette(PAL_INDEXED, 256, entries.data(), 0, 0, 0);
         }
         for (int i = 0; i < 256; ++i) {
@@ -138,14 +138,14 @@ protected:
         const ULONG pixel =
             XLATEOBJ_iXlate(toSurface, ULONG{c.red} | ULONG{c.green} << 8 | ULONG{c.blue} << 16);
         TzGdiDeleteXlate(toSurface);
-        const ULONG held = format == kFormatRgb24      ? pixel
-                           : format == kFormatIndexed8 ? kStandardPalette[pixel]
-                                                       : kGrayRamp[pixel];
+        const ULONG held = format == kColourModeRgb24      ? pixel
+                           : format == kColourModeIndexed8 ? kStandardPalette[pixel]
+                                                           : kGrayRamp[pixel];
         auto ink = [](BYTE channel) { return (255 - channel) / 255.0; };
-        if (format == kFormatMonochrome) {
+        if (format == kColourModeMonochrome) {
             return {RedOf(held) < 128 ? 1.0 : 0.0, 0, 0, 0};
         }
-        if (format == kFormatGray) {
+        if (format == kColourModeGray) {
             return {ink(RedOf(held)), 0, 0, 0};
         }
         return {0, ink(RedOf(held)), ink(GreenOf(held)), ink(BlueOf(held))};

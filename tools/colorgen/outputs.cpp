@@ -53,9 +53,9 @@ std::vector<OutputFile> BuildOutputs(const Table& table) {
     files.push_back({std::string(kHalftoneFolder) + "/stochastic128.inc",
                      ArrayLines(BuildStochasticArray(table.stochastic), kStochasticSide,
                                 "Random Dither thresholds, 128 lines of 128")});
-    files.push_back(
-        {std::string(kHalftoneFolder) + "/ordered16.inc",
-         ArrayLines(BuildOrderedMatrix(), kOrderedSide, "Ordered thresholds, 16 lines of 16")});
+    files.push_back({std::string(kHalftoneFolder) + "/ordered16.inc",
+                     ArrayLines(BuildOrderedMatrix(), kStoredOrderedSide,
+                                "Ordered thresholds, 16 lines of 16")});
     return files;
 }
 

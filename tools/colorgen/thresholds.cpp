@@ -1,5 +1,7 @@
 #include "thresholds.h"
 
+#include "render/engine/orderedrank.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -146,16 +148,6 @@ private:
     std::vector<std::vector<int>> fixedByLevel_ = std::vector<std::vector<int>>(kLevels);
 };
 
-// B_n[i][j] = 4 B_(n/2)[i mod n/2][j mod n/2] + P2[i / (n/2)][j / (n/2)], B_1 = 0.
-int Recursive(int side, int i, int j) {
-    constexpr int kBase[2][2] = {{0, 3}, {2, 1}};
-    if (side == 1) {
-        return 0;
-    }
-    const int half = side / 2;
-    return 4 * Recursive(half, i % half, j % half) + kBase[i / half][j / half];
-}
-
 } // namespace
 
 std::vector<uint8_t> BuildStochasticArray(const StochasticParams& params) {
@@ -164,10 +156,10 @@ std::vector<uint8_t> BuildStochasticArray(const StochasticParams& params) {
 
 std::vector<uint8_t> BuildOrderedMatrix() {
     std::vector<uint8_t> matrix;
-    for (int i = 0; i < kOrderedSide; ++i) {
-        for (int j = 0; j < kOrderedSide; ++j) {
-            matrix.push_back(
-                static_cast<uint8_t>(std::min(Recursive(kOrderedSide, i, j), kTopStored)));
+    for (int i = 0; i < kStoredOrderedSide; ++i) {
+        for (int j = 0; j < kStoredOrderedSide; ++j) {
+            matrix.push_back(static_cast<uint8_t>(
+                std::min(tzengine::OrderedRank(kStoredOrderedSide, i, j), kTopStored)));
         }
     }
     return matrix;

@@ -3,13 +3,15 @@
 
 #include "table.h"
 
+#include "render/engine/thresholds.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace colorgen {
 
-inline constexpr int kStochasticSide = 128;
-inline constexpr int kOrderedSide = 16;
+using tzengine::kStochasticSide;
+using tzengine::kStoredOrderedSide;
 
 // The 128 x 128 dispersed-dot array, line by line: each value 0..253 64 times, 254 128 times,
 // the table's prefix cells fixed. Void filling: cells are ranked 0..16383 by always taking

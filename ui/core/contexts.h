@@ -28,14 +28,10 @@ struct DocumentContext {
     DriverDevmode working;  // what the pages edit; the only copy written back
     DriverDevmode defaults; // built from nothing, for the pages' Initialize
     tzaccess::FormsList forms;
-    DWORD previewKey;
-    BOOL editable;      // the caller's mode lacks DM_NOPERMISSION
-    BOOL staleControls; // the Basic page must not read its media selections back on apply
-    BOOL reinitialise;  // the Option page must refill its controls
-    LPWSTR helpFile;    // the driver's help file, or null
+    BOOL editable;   // the caller's mode lacks DM_NOPERMISSION
+    LPWSTR helpFile; // the driver's help file, or null
     VersionPageData version;
-    BOOL applied; // a page applied; cleared when the sheet is cancelled
-    DWORD mode;   // the caller's fMode
+    DWORD mode; // the caller's fMode
     PDEVMODEW output;
     PFNCOMPROPSHEET comPropSheet;
     HANDLE sheet;

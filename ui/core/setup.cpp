@@ -96,8 +96,6 @@ BOOL SetUpDocument(DocumentContext& context, HANDLE printer, LPWSTR printer_name
                            &default_forms, FALSE);
     tzaccess::FreeForms(&default_forms);
     context.editable = (mode & DM_NOPERMISSION) == 0;
-    context.staleControls = FALSE;
-    context.reinitialise = FALSE;
     context.helpFile = CopyHelpFile(printer);
     context.version = {&context.info, context.helpFile, FALSE};
     return TRUE;

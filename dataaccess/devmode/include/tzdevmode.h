@@ -33,10 +33,11 @@ constexpr DWORD kTzMode16Bit = 0x2000;      // 16-bit compatible mode
 constexpr DWORD kTzModeAutoConnect = 0x4000;
 constexpr DWORD kTzPrintModeLimit = 0x8000; // valid values lie below
 
-// ColorSetting.
-constexpr DWORD kTzSurfaceMask = 0x000F;
-constexpr DWORD kTzSurface8Bit = 0x0001;  // colour, 256-colour surface
-constexpr DWORD kTzSurface24Bit = 0x0002; // colour, 24-bit RGB surface
+// ColorSetting. Its surface numbers run opposite to the colour mode word's of the render
+// setup (there 1 is 24-bit and 2 the 256-colour surface): they are the DEVMODE's own.
+constexpr DWORD kTzColorSettingSurfaceMask = 0x000F;
+constexpr DWORD kTzColorSetting8Bit = 0x0001;  // colour, 256-colour surface
+constexpr DWORD kTzColorSetting24Bit = 0x0002; // colour, 24-bit RGB surface
 constexpr DWORD kTzGrayMask = 0x00F0;
 constexpr DWORD kTzMonochrome = 0x0010;
 constexpr DWORD kTzGrayscale = 0x0020;
