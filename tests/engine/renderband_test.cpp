@@ -334,6 +334,10 @@ TEST(RenderBand, ReportsErrorsBeforeSendingAnything) {
          [](Page& p) { p.context.PrintRect.endColumn += 1; }, -1},
         {"scale out of range", kOrdered, [](Page& p) { p.context.ScaleX = 10001; }, -1},
         {"output buffer too small", kOrdered, [](Page& p) { p.context.OutCapacity = 70; }, -1},
+        {"diffusion segment wider than its carry row", kDiffusion,
+         [](Page& p) { p.context.Segment.endColumn += 1; }, -1},
+        {"write failed before the diffusion's priming", kDiffusion,
+         [](Page& p) { p.ownerFailed = true; }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
