@@ -1,6 +1,7 @@
 #include "raster_fixture.h"
 
 #include "render/core/bandgeometry.h"
+#include "render/engine/thresholds.h"
 #include "enginefixture.h"
 #include "tzgdi/bitmaps.h"
 #include "tzplatform/control.h"
@@ -305,6 +306,62 @@ TEST_F(BandingTest, CopiesRepeatTheBandsWithAPageEndEach) {
     EXPECT_EQ(Count(job, "\aKesto_PM;*ID105;"), 3u);
     EXPECT_EQ(Count(job, "\x1b*r1A"), 3u);
     EXPECT_EQ(Count(job, "\x1b*rC\x1b*rC\x1b%0BPG;"), 3u);
+}
+
+// The engine's scale on each axis follows the resolution index (one axis twice the other) and
+// the device-to-GDI ratio; the page grows with it.
+TEST_F(BandingTest, TheEnginesScaleFollowsTheResolutionIndex) {
+    struct Case {
+        SHORT index;
+        LONG deviceResolution; // GDI at 254
+        int16_t scaleX, scaleY;
+    };
+    const Case cases[] = {{0, 254, 100, 100},  {1, 254, 200, 100},  {2, 254, 100, 200},
+                          {3, 254, 100, 200},  {4, 254, 100, 100},  {5, 254, 200, 100},
+                          {6, 254, 100, 200},  {7, 254, 100, 200},  {8, 254, 100, 100},
+                          {9, 254, 200, 100},  {10, 254, 100, 200}, {11, 254, 100, 200},
+                          {12, 254, 100, 100}, {0, 508, 200, 200},  {5, 508, 400, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index << " at " << c.deviceResolution);
+        RenderSetup setup = RasterSetup(40, 20, kRollAcross);
+        setup.resolutionIndex = c.index;
+        setup.deviceResolution = c.deviceResolution;
+        DevData* dev = CreateRaster(setup);
+        ASSERT_NE(surface_, nullptr);
+        const tzengine::HalftoneContext& engine = dev->raster.engine;
+        EXPECT_EQ(engine.ScaleX, c.scaleX);
+        EXPECT_EQ(engine.ScaleY, c.scaleY);
+        EXPECT_EQ(engine.PageRect.endRow, 20 * c.scaleY / 100);
+        EXPECT_EQ(engine.PageRect.endColumn, 40 * c.scaleX / 100);
+        DrvDisableSurface(reinterpret_cast<DHPDEV>(dev));
+        Destroy();
+    }
+}
+
+// Pattern dither hands the engine the 16 x 16 matrix, random dither the 128 x 128 one, error
+// diffusion none.
+TEST_F(BandingTest, TheDitherChoosesTheEnginesMatrix) {
+    struct Case {
+        const char* name;
+        DWORD dither;
+        const uint8_t* matrix;
+        int16_t size;
+    };
+    const Case cases[] = {
+        {"pattern", 0x100, tzengine::kOrderedThresholds, tzengine::kOrderedSide},
+        {"random", 0x200, tzengine::kStochasticThresholds, tzengine::kStochasticSide},
+        {"lines", 0x000, nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSetup setup = RasterSetup(40, 20, kRollAcross);
+        setup.colourMode = 0x001 | c.dither;
+        DevData* dev = CreateRaster(setup);
+        ASSERT_NE(surface_, nullptr);
+        EXPECT_EQ(dev->raster.engine.Matrix, c.matrix);
+        EXPECT_EQ(dev->raster.engine.MatrixSize, c.size);
+        DrvDisableSurface(reinterpret_cast<DHPDEV>(dev));
+        Destroy();
+    }
 }
 
 TEST_F(BandingTest, AJoinedPageSkipsItsOverlapAndTheRasterStaysOpen) {
