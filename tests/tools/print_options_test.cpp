@@ -8,6 +8,8 @@
 #include "command.h"
 #include "decoder.h"
 #include "inkplanes.h"
+#include "preview.h"
+#include "tzhost/chart.h"
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +145,40 @@ TEST_F(PrintOptions, MonochromeThresholdDecidesWhichGreysPrintBlack) {
     EXPECT_EQ(none, 0);
     EXPECT_GT(half, 0);
     EXPECT_GT(all, half);
+}
+
+TEST_F(PrintOptions, SheetPreviewsUprightLikeTheRoll) {
+    // The same chart on a sheet and on the roll: each patch, where the chart puts it in the
+    // picture of the printable area, shows the same colour.
+    auto picture = [&](const std::string& source) {
+        const ToolRun run =
+            Tool("print --chart --quality 0 --paper 150x150mm --source " + source + " -o " + job_);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::string job = ReadFile(job_);
+        tzjobview::PreviewOptions options;
+        options.dpi = 30;
+        options.sheet = source == "sheet";
+        return tzjobview::RenderPage(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(job.data()), job.size()),
+            options);
+    };
+    const auto roll = picture("roll"), sheet = picture("sheet");
+    for (std::size_t i = 0; i < tzhost::kChartPatches.size(); ++i) {
+        SCOPED_TRACE(tzhost::kChartPatches[i].name);
+        auto centre = [&](tzjobview::Canvas& canvas) {
+            const RECTL chart = tzhost::FitInto(SIZEL{tzhost::kChartColumns, tzhost::kChartRows},
+                                                SIZEL{canvas.width(), canvas.height()});
+            const LONG patch = (chart.right - chart.left) / tzhost::kChartColumns;
+            const LONG x = chart.left + static_cast<LONG>(i % tzhost::kChartColumns) * patch;
+            const LONG y = chart.top + static_cast<LONG>(i / tzhost::kChartColumns) * patch;
+            return canvas.Row(static_cast<int>(y + patch / 2))[x + patch / 2] & 0xFFFFFF;
+        };
+        const uint32_t a = centre(*roll), b = centre(*sheet);
+        for (int shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>(a >> shift & 0xFF), static_cast<int>(b >> shift & 0xFF),
+                        24);
+        }
+    }
 }
 
 TEST_F(PrintOptions, RefusedWithWhatWentWrong) {
