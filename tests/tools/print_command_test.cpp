@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "toolrun.h"
+#include "tooltest.h"
 
 #include "inkplanes.h"
 #include "tzhost/chart.h"
@@ -32,21 +33,7 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class PrintCommand : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tz455-print-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        job_ = (dir_ / "job.plt").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
-    std::string job_;
-};
+class PrintCommand : public tztest::ToolTest {};
 
 TEST_F(PrintCommand, WritesTheJobAndSaysWhat) {
     const ToolRun run = Tool("print --pages 2 --doc-name Plan -o " + job_);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "toolrun.h"
+#include "tooltest.h"
 
 #include "command.h"
 #include "decoder.h"
@@ -51,22 +52,7 @@ std::vector<std::string> Commands(const std::string& job) {
     return commands;
 }
 
-class PrintOptions : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("tz455-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        job_ = (dir_ / "job.plt").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
-    std::string job_;
-};
+class PrintOptions : public tztest::ToolTest {};
 
 struct OptionCase {
     std::string arguments;
