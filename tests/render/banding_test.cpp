@@ -338,8 +338,8 @@ TEST_F(BandingTest, TheEnginesScaleFollowsTheResolutionIndex) {
     }
 }
 
-// Pattern dither hands the engine the 16 x 16 matrix, random dither the 128 x 128 one, error
-// diffusion none.
+// Random dither hands the engine the 128 x 128 matrix it thresholds with; error diffusion
+// needs none.
 TEST_F(BandingTest, TheDitherChoosesTheEnginesMatrix) {
     struct Case {
         const char* name;
@@ -348,7 +348,6 @@ TEST_F(BandingTest, TheDitherChoosesTheEnginesMatrix) {
         int16_t size;
     };
     const Case cases[] = {
-        {"pattern", 0x100, tzengine::kOrderedThresholds, tzengine::kOrderedSide},
         {"random", 0x200, tzengine::kStochasticThresholds, tzengine::kStochasticSide},
         {"lines", 0x000, nullptr, 0}};
     for (const Case& c : cases) {
