@@ -227,6 +227,7 @@ void DecodeDib(const RecordBytes& r, const DibPlace& place, Bitmap& out) {
     out.height = l.height;
     out.pixels.resize(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height));
     out.hasAlpha = false;
+    out.bottomUp = l.bottomUp;
     if (l.compression == kBiRle8 || l.compression == kBiRle4) {
         DecodeRle(r, l, bits, out);
         return;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::size_t kRecordHead = 8; // type and size
 constexpr uint32_t kHeaderSize = 88;
+constexpr uint32_t kHeaderWithPixelFormat = 100;
 constexpr uint32_t kHeaderWithMicrometres = 108;
 constexpr uint32_t kSignature = 0x464D4520; // " EMF"
 
@@ -49,7 +50,15 @@ Reader::Reader(std::span<const uint8_t> file) : file_(file), scratch_(std::make_
     header_.handles = static_cast<uint16_t>(r.U32(56));
     header_.device = r.SizeAt(72);
     header_.millimetres = r.SizeAt(80);
-    if (size >= kHeaderWithMicrometres) {
+    // The header's extensions end where its description or pixel format begins.
+    uint32_t fields = size;
+    if (r.U32(60) != 0) {
+        fields = std::min(fields, r.U32(64));
+    }
+    if (fields >= kHeaderWithPixelFormat && r.U32(88) != 0) {
+        fields = std::min(fields, r.U32(92));
+    }
+    if (fields >= kHeaderWithMicrometres) {
         header_.micrometres = r.SizeAt(100);
     }
     if (header_.bytes > file.size()) {

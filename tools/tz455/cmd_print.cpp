@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include "commands.h"
+#include "drawings.h"
 #include "modules.h"
 #include "outputfile.h"
 #include "pngimage.h"
@@ -32,17 +33,24 @@ namespace {
 constexpr char kUsage[] =
     "usage: tz455 print --pages N -o JOB [options]\n"
     "       tz455 print --raster IMAGE.png | --chart -o JOB [options]\n"
+    "       tz455 print DRAWING.emf [MORE.emf ...] -o JOB [options]\n"
     "\n"
     "Prints a document of N empty pages, or of pages showing a PNG image or the built-in\n"
     "colour test chart that the host rasterises, to the plotter job file JOB: the render\n"
     "module (TZ455GFX) is driven as GDI drives it, for a printer of the native spooler whose\n"
     "driver is the built modules. Without options the job has the printer's defaults.\n"
     "The image is scaled to fit the printable area of the paper, keeping its proportions.\n"
+    "Each drawing (an enhanced metafile) prints on a page of its own, at its real size\n"
+    "centred on the printable area, in the printer's output method.\n"
     "\n"
     "options:\n"
     "  --pages N              pages of the document, 1 to 10000 (default 1 with an image)\n"
     "  --raster IMAGE.png     every page shows the image; the host rasterises\n"
     "  --chart                every page shows the colour test chart; the host rasterises\n"
+    "  --fit                  drawings scaled to fit the printable area\n"
+    "  --scale PERCENT        drawings at this percentage of their size, 1 to 10000\n"
+    "  --host-raster          the host rasterises the pages, whatever the printer's method\n"
+    "  --verbose              list the records of drawings that were skipped\n"
     "  -o, --output JOB       the job file to write, - for standard output (a file is\n"
     "                         replaced only when the job is complete)\n"
     "  --printer NAME         the printer's name, in the job's title (default \"TZ-455Pro\")\n"
@@ -75,7 +83,8 @@ constexpr char kUsage[] =
     "  --data-module PATH     the data module (default: the build's, beside this tool)\n"
     "\n"
     "Progress goes to standard error (bands done of the page's bands) for pages of many\n"
-    "bands; at the end a summary of pages, bytes and time.\n"
+    "bands, and records played of a drawing's on a terminal; at the end a summary of pages,\n"
+    "bytes and time. A damaged drawing is named with the record, its type and its offset.\n"
     "\n"
     "Exit status: 0 when the job was written, 1 when printing failed, 2 for bad arguments.\n";
 
@@ -106,6 +115,8 @@ struct PrintArgs {
     std::string dataModule;
     std::string image; // a PNG file, or empty
     bool chart = false;
+    std::vector<std::string> drawings; // enhanced metafiles, one per page
+    DrawingOptions drawing;
     tzhost::JobOptions job;
 };
 
@@ -224,6 +235,16 @@ PrintArgs Parse(int argc, char** argv) {
         } else if (arg == "--chart") {
             args.chart = true;
             args.job.hostRasterises = true;
+        } else if (arg == "--fit") {
+            args.drawing.fit = true;
+        } else if (arg == "--scale") {
+            args.drawing.scalePercent = static_cast<int>(Number(arg, value(), 1, kMaxPages));
+        } else if (arg == "--host-raster") {
+            args.job.hostRasterises = true;
+        } else if (arg == "--verbose") {
+            args.drawing.verbose = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            args.drawings.push_back(arg);
         } else if (arg == "--render-module") {
             args.renderModule = value();
         } else if (arg == "--data-module") {
@@ -238,7 +259,17 @@ PrintArgs Parse(int argc, char** argv) {
     if (args.job.monochrome && args.job.grayscale) {
         throw UsageError("--mono and --gray cannot both be given");
     }
-    const bool drawn = args.chart || !args.image.empty();
+    if (!args.drawings.empty() && (args.chart || !args.image.empty() || args.pages != 0)) {
+        throw UsageError("drawings print one per page: not with --pages, --raster or --chart");
+    }
+    if (args.drawing.fit && args.drawing.scalePercent != 0) {
+        throw UsageError("--fit and --scale cannot both be given");
+    }
+    if (args.drawings.size() > static_cast<size_t>(kMaxPages)) {
+        throw UsageError("at most " + std::to_string(kMaxPages) + " drawings");
+    }
+    args.pages = args.drawings.empty() ? args.pages : static_cast<int>(args.drawings.size());
+    const bool drawn = args.chart || !args.image.empty() || !args.drawings.empty();
     if (args.pages == 0 && !drawn) {
         throw UsageError("--pages is missing");
     }
@@ -339,13 +370,17 @@ uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* 
     } else if (!args.image.empty()) {
         scene = tzhost::ImagePage(ReadPng(args.image), page);
     }
-    const int accepted = tzhost::PrintPages(
-        dc, args.documentName ? document.c_str() : nullptr, args.pages, scene,
-        [](int pageNumber, int done, int total) {
-            if (total >= kProgressBands) {
-                std::fprintf(stderr, "page %d: band %d of %d\n", pageNumber, done, total);
-            }
-        });
+    const int accepted =
+        !args.drawings.empty()
+            ? PrintDrawings(dc, args.documentName ? document.c_str() : nullptr, args.drawings,
+                            args.drawing)
+            : tzhost::PrintPages(dc, args.documentName ? document.c_str() : nullptr, args.pages,
+                                 scene, [](int pageNumber, int done, int total) {
+                                     if (total >= kProgressBands) {
+                                         std::fprintf(stderr, "page %d: band %d of %d\n",
+                                                      pageNumber, done, total);
+                                     }
+                                 });
 
     const std::vector<tzspool::Job> jobs = tzspool::Jobs(printer.Name());
     if (jobs.empty() || jobs.back().cancelled || accepted != args.pages) {
@@ -369,10 +404,18 @@ int Print(int argc, char** argv) {
         std::fprintf(stderr, "tz455 print: %s\n\n%s", error.what(), kUsage);
         return 2;
     }
-    OutputFile output(args.output, {args.image});
+    std::vector<std::string> inputs = args.drawings;
+    inputs.push_back(args.image);
+    OutputFile output(args.output, inputs);
     std::string description, pages;
     const auto start = std::chrono::steady_clock::now();
-    const uint64_t bytes = PrintJob(args, output, &description, &pages);
+    uint64_t bytes = 0;
+    try {
+        bytes = PrintJob(args, output, &description, &pages);
+    } catch (const DrawingError& error) {
+        std::fprintf(stderr, "tz455: %s\n", error.what());
+        return 1;
+    }
     output.Commit();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -180,6 +180,7 @@ struct Bitmap {
     int32_t width = 0;
     int32_t height = 0;
     bool hasAlpha = false;
+    bool bottomUp = true; // rows were stored from the bottom (source rows count from there)
     std::vector<uint32_t> pixels;
 };
 

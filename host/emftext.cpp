@@ -1,0 +1,161 @@
+// The device context's text: characters placed along the baseline by the spacing array, or by
+// an estimate of their advance without one, aligned as the text alignment says; the glyphs are
+// the host's, at the font's em height on the page.
+#include "emfdc.h"
+
+#include <cmath>
+
+namespace tzhost::emf {
+namespace {
+
+constexpr uint32_t kUpdateCp = 1;
+constexpr uint32_t kAlignMask = 6; // TA_LEFT 0, TA_RIGHT 2, TA_CENTER 6
+constexpr uint32_t kRight = 2;
+constexpr uint32_t kCentre = 6;
+constexpr uint32_t kVerticalMask = 24; // TA_TOP 0, TA_BOTTOM 8, TA_BASELINE 24
+constexpr uint32_t kBottom = 8;
+constexpr uint32_t kBaseline = 24;
+constexpr uint32_t kEtoOpaque = 2;
+constexpr uint32_t kEtoPdy = 0x2000;
+// A positive font height is the cell's: ascent and descent, about this many em.
+constexpr double kCellPerEm = 1.15;
+constexpr double kAscent = 0.9; // em
+constexpr double kDescent = 0.25;
+constexpr double kAdvance = 0.55;  // em, a character's advance without a spacing array
+constexpr double kDefaultEm = 423; // 12 points in 0.01 mm, for a font of no height
+constexpr double kTenthDegree = 3.14159265358979323846 / 1800;
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | c >> 6));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | c >> 12));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | c >> 18));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The record's characters as code points: UTF-16 (unpaired surrogates become U+FFFD) or, for
+// the ANSI record, bytes of Latin-1.
+std::vector<char32_t> CodePoints(const tzemf::Text& t) {
+    std::vector<char32_t> out;
+    if (t.type == tzemf::kExtTextOutA) {
+        out.assign(t.chars.begin(), t.chars.end());
+        return out;
+    }
+    for (uint32_t i = 0; i < t.count; ++i) {
+        const char32_t u = t.chars[2 * i] | t.chars[2 * i + 1] << 8;
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < t.count) {
+            const char32_t v = t.chars[2 * i + 2] | t.chars[2 * i + 3] << 8;
+            if (v >= 0xDC00 && v < 0xE000) {
+                out.push_back(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                out.push_back(0); // the pair's second unit keeps its place in the spacing
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+    }
+    return out;
+}
+
+int32_t Le32(const uint8_t* p) {
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                                uint32_t{p[3]} << 24);
+}
+
+} // namespace
+
+void EmfDc::OnText(const tzemf::Text& t) {
+    const std::vector<char32_t> chars = CodePoints(t);
+    if ((t.options & kEtoOpaque) != 0) {
+        const tzemf::ColourRef b = state_.backColour;
+        canvas_.FillRect(
+            PageRect(t.rect),
+            {static_cast<BYTE>(b), static_cast<BYTE>(b >> 8), static_cast<BYTE>(b >> 16)},
+            state_.clip, 0xF0);
+    }
+    if (chars.empty()) {
+        return;
+    }
+    const bool updateCp = (state_.textAlign & kUpdateCp) != 0;
+    const DPoint reference =
+        updateCp ? state_.current : DPoint{double(t.reference.x), double(t.reference.y)};
+
+    // The baseline's direction and the text's up on the page, and its scale along each.
+    const double angle = state_.font.escapement * kTenthDegree;
+    const DPoint along = {std::cos(angle), -std::sin(angle)};
+    const DPoint up = {-along.y, -along.x};
+    const DPoint pageAlong = {toPage_.a * along.x + toPage_.c * along.y,
+                              toPage_.b * along.x + toPage_.d * along.y};
+    const DPoint pageUp = {toPage_.a * up.x + toPage_.c * up.y,
+                           toPage_.b * up.x + toPage_.d * up.y};
+    const double alongScale = std::hypot(pageAlong.x, pageAlong.y);
+    const double upScale = std::hypot(pageUp.x, pageUp.y);
+    if (!(alongScale > 0) || !(upScale > 0)) {
+        return;
+    }
+    const DPoint dir = {pageAlong.x / alongScale, pageAlong.y / alongScale};
+    // Text stands upright on the page: up is a quarter turn from the baseline's direction.
+    const DPoint rise = {dir.y, -dir.x};
+    const int32_t h = state_.font.height;
+    const double em = (h < 0   ? -double(h) * upScale
+                       : h > 0 ? h / kCellPerEm * upScale
+                               : kDefaultEm * std::abs(placement_.scaleY));
+
+    std::vector<double> advances(chars.size());
+    const std::size_t step = (t.options & kEtoPdy) != 0 ? 8 : 4;
+    double width = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        advances[i] = t.dx.empty() ? (chars[i] == 0 ? 0 : kAdvance * em)
+                                   : Le32(t.dx.data() + step * i) * alongScale;
+        width += advances[i];
+    }
+    DPoint origin = toPage_(reference);
+    const uint32_t horizontal = state_.textAlign & kAlignMask;
+    const double shift = horizontal == kCentre ? width / 2 : horizontal == kRight ? width : 0;
+    const uint32_t vertical = state_.textAlign & kVerticalMask;
+    const double lift = vertical == kBaseline ? 0
+                        : vertical == kBottom ? kDescent * em
+                                              : -kAscent * em;
+    origin = {origin.x - dir.x * shift + rise.x * lift, origin.y - dir.y * shift + rise.y * lift};
+    if (updateCp) {
+        state_.current.x += (horizontal == kRight ? -1 : 1) * width / alongScale * along.x;
+        state_.current.y += (horizontal == kRight ? -1 : 1) * width / alongScale * along.y;
+    }
+
+    const Rgb colour = {static_cast<BYTE>(state_.textColour),
+                        static_cast<BYTE>(state_.textColour >> 8),
+                        static_cast<BYTE>(state_.textColour >> 16)};
+    if (t.dx.empty() && angle == 0) {
+        std::string utf8;
+        for (char32_t c : chars) {
+            if (c != 0) {
+                AppendUtf8(c, utf8);
+            }
+        }
+        canvas_.Text(origin, std::move(utf8), em, colour, state_.clip);
+        return;
+    }
+    // Each character at its own place along the baseline.
+    double at = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] != 0 && chars[i] != ' ') {
+            std::string utf8;
+            AppendUtf8(chars[i], utf8);
+            canvas_.Text({origin.x + dir.x * at, origin.y + dir.y * at}, std::move(utf8), em,
+                         colour, state_.clip);
+        }
+        at += advances[i];
+    }
+}
+
+} // namespace tzhost::emf

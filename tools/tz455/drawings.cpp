@@ -1,0 +1,123 @@
+#include "drawings.h"
+
+#include "job_file.h"
+#include "tzemf/error.h"
+#include "tzhost/emf.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace tz455 {
+namespace {
+
+constexpr double kFramePerInch = 2540; // 0.01 mm
+// Pages of fewer bands print without band progress.
+constexpr int kProgressBands = 4;
+
+tzhost::EmfPlacement Place(const tzemf::Header& header, const GDIINFO& gdi,
+                           const DrawingOptions& options, const std::string& file) {
+    const SIZEL frame = tzhost::EmfFrameSize(header);
+    if (frame.cx <= 0 || frame.cy <= 0) {
+        throw DrawingError(file + ": the drawing has no size (its frame and bounds are empty)");
+    }
+    const double pageWidth = gdi.ulHorzRes, pageHeight = gdi.ulVertRes;
+    double sx = gdi.ulLogPixelsX / kFramePerInch, sy = gdi.ulLogPixelsY / kFramePerInch;
+    if (options.fit) {
+        const double f = std::min(pageWidth / (frame.cx * sx), pageHeight / (frame.cy * sy));
+        sx *= f, sy *= f;
+    } else if (options.scalePercent > 0) {
+        sx *= options.scalePercent / 100.0, sy *= options.scalePercent / 100.0;
+    }
+    tzhost::EmfPlacement placement;
+    placement.scaleX = sx;
+    placement.scaleY = sy;
+    placement.left = (pageWidth - frame.cx * sx) / 2;
+    placement.top = (pageHeight - frame.cy * sy) / 2;
+    return placement;
+}
+
+void ReportSkipped(const std::string& file, const tzhost::EmfReport& report, bool verbose) {
+    uint32_t skipped = 0;
+    std::string list;
+    for (const tzemf::Skipped& s : report.skipped) {
+        skipped += s.count;
+        list +=
+            (list.empty() ? "" : ", ") + std::to_string(s.count) + " " + tzemf::RecordName(s.type);
+    }
+    if (skipped == 0) {
+        return;
+    }
+    if (verbose) {
+        std::fprintf(stderr, "%s: skipped %s\n", file.c_str(), list.c_str());
+    } else {
+        std::fprintf(stderr, "%s: %u record%s skipped (--verbose lists them)\n", file.c_str(),
+                     skipped, skipped == 1 ? "" : "s");
+    }
+}
+
+// Text leaves glyph caches behind in Cairo and fontconfig; they go when the drawings are
+// printed, so that the process ends owning nothing.
+struct FontCaches {
+    FontCaches() = default;
+    FontCaches(const FontCaches&) = delete;
+    FontCaches& operator=(const FontCaches&) = delete;
+    ~FontCaches() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+} // namespace
+
+int PrintDrawings(tzhost::PrinterDc& dc, const WCHAR* documentName,
+                  const std::vector<std::string>& files, const DrawingOptions& options) {
+    const FontCaches caches;
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    dc.StartDoc(documentName);
+    int accepted = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int page = static_cast<int>(i) + 1;
+        const tzjobview::JobFile file(files[i]);
+        tzhost::Scene scene;
+        tzhost::EmfReport report;
+        try {
+            const tzemf::Reader header(file.bytes());
+            const tzhost::EmfPlacement placement =
+                Place(header.header(), dc.GdiInfo(), options, files[i]);
+            scene = tzhost::EmfScene(
+                file.bytes(), placement,
+                [&](uint32_t played, uint32_t total) {
+                    if (terminal) {
+                        std::fprintf(stderr, "\rpage %d: %u of %u records", page, played,
+                                     std::max(played, total));
+                    }
+                },
+                &report);
+            if (terminal) {
+                std::fputc('\n', stderr);
+            }
+        } catch (const tzemf::EmfError& error) {
+            if (terminal) {
+                std::fputc('\n', stderr);
+            }
+            throw DrawingError(files[i] + ": " + error.what());
+        }
+        ReportSkipped(files[i], report, options.verbose);
+        if (dc.StartPage()) {
+            ++accepted;
+        }
+        dc.SendPage(scene, [&](int done, int total) {
+            if (total >= kProgressBands) {
+                std::fprintf(stderr, "page %d: band %d of %d\n", page, done, total);
+            }
+        });
+    }
+    dc.EndDoc();
+    return accepted;
+}
+
+} // namespace tz455
