@@ -25,17 +25,11 @@ int BandsPerPass(const SURFOBJ& surface, SIZEL page) {
                               : (page.cx + band.cx - 1) / band.cx;
 }
 
-} // namespace
+using DrawBand = std::function<bool(POINTL origin, std::string* error)>;
 
-BandReport PlayBandedPage(SURFOBJ* surface, const Scene& scene, const DrawingEntries& drawing,
-                          const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
-                          const BandProgress& progress) {
+BandReport PlayBands(SURFOBJ* surface, const BandingEntries& banding, SIZEL pageSize,
+                     const BandProgress& progress, const DrawBand& draw) {
     BandReport report;
-    if (surface == nullptr || banding.startBanding == nullptr || banding.nextBand == nullptr) {
-        report.error = "the surface is not banded";
-        return report;
-    }
-    ScenePlayer player(surface, scene, drawing, palette);
     const int total = BandsPerPass(*surface, pageSize);
     POINTL band = {};
     if (!banding.startBanding(surface, &band)) {
@@ -48,7 +42,7 @@ BandReport PlayBandedPage(SURFOBJ* surface, const Scene& scene, const DrawingEnt
             return report;
         }
         std::string error;
-        if (!player.Draw(band, &error)) {
+        if (!draw(band, &error)) {
             report.error = "band at (" + std::to_string(band.x) + ", " + std::to_string(band.y) +
                            "): " + error;
             return report;
@@ -66,6 +60,45 @@ BandReport PlayBandedPage(SURFOBJ* surface, const Scene& scene, const DrawingEnt
     }
     report.complete = true;
     return report;
+}
+
+bool Banded(const SURFOBJ* surface, const BandingEntries& banding, BandReport* report) {
+    if (surface == nullptr || banding.startBanding == nullptr || banding.nextBand == nullptr) {
+        report->error = "the surface is not banded";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BandReport PlayBandedPage(SURFOBJ* surface, const Scene& scene, const DrawingEntries& drawing,
+                          const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
+                          const BandProgress& progress) {
+    BandReport report;
+    if (!Banded(surface, banding, &report)) {
+        return report;
+    }
+    ScenePlayer player(surface, scene, drawing, palette);
+    return PlayBands(surface, banding, pageSize, progress,
+                     [&](POINTL origin, std::string* error) { return player.Draw(origin, error); });
+}
+
+BandReport PlayBandedPage(SURFOBJ* surface, const BandScenes& scenes, const DrawingEntries& drawing,
+                          const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
+                          const BandProgress& progress) {
+    BandReport report;
+    if (!Banded(surface, banding, &report)) {
+        return report;
+    }
+    return PlayBands(surface, banding, pageSize, progress, [&](POINTL origin, std::string* error) {
+        Scene scene;
+        if (!scenes(origin, &scene, error)) {
+            return false;
+        }
+        ScenePlayer player(surface, scene, drawing, palette);
+        return player.Draw(origin, error);
+    });
 }
 
 } // namespace tzhost

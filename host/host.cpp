@@ -170,22 +170,34 @@ void PrinterDc::SendPage() {
     SendPage(Scene{}, {});
 }
 
+DrawingEntries PrinterDc::Drawing() const {
+    return {driver_.Entry<decltype(DrawingEntries::bitBlt)>(INDEX_DrvBitBlt),
+            driver_.Entry<decltype(DrawingEntries::stretchBlt)>(INDEX_DrvStretchBlt),
+            driver_.Entry<decltype(DrawingEntries::textOut)>(INDEX_DrvTextOut),
+            driver_.Entry<decltype(DrawingEntries::strokePath)>(INDEX_DrvStrokePath),
+            driver_.Entry<decltype(DrawingEntries::fillPath)>(INDEX_DrvFillPath)};
+}
+
+BandingEntries PrinterDc::Banding() const {
+    return {driver_.Entry<BandFn>(INDEX_DrvStartBanding), driver_.Entry<BandFn>(INDEX_DrvNextBand)};
+}
+
+SIZEL PrinterDc::PageSize() const {
+    return {static_cast<LONG>(gdiInfo_.ulHorzRes), static_cast<LONG>(gdiInfo_.ulVertRes)};
+}
+
+void PrinterDc::EndPage() {
+    driver_.Entry<PageFn>(INDEX_DrvSendPage)(surface_);
+    EndPagePrinter(printer_);
+}
+
 // On a banded surface the scene is drawn into every band the driver asks for; otherwise once,
 // straight through the driver's hooked calls.
 void PrinterDc::SendPage(const Scene& scene, const BandProgress& progress) {
-    const DrawingEntries drawing = {
-        driver_.Entry<decltype(DrawingEntries::bitBlt)>(INDEX_DrvBitBlt),
-        driver_.Entry<decltype(DrawingEntries::stretchBlt)>(INDEX_DrvStretchBlt),
-        driver_.Entry<decltype(DrawingEntries::textOut)>(INDEX_DrvTextOut),
-        driver_.Entry<decltype(DrawingEntries::strokePath)>(INDEX_DrvStrokePath),
-        driver_.Entry<decltype(DrawingEntries::fillPath)>(INDEX_DrvFillPath)};
+    const DrawingEntries drawing = Drawing();
     if (banded_) {
-        const BandingEntries banding = {driver_.Entry<BandFn>(INDEX_DrvStartBanding),
-                                        driver_.Entry<BandFn>(INDEX_DrvNextBand)};
-        const SIZEL page = {static_cast<LONG>(gdiInfo_.ulHorzRes),
-                            static_cast<LONG>(gdiInfo_.ulVertRes)};
-        const BandReport report =
-            PlayBandedPage(surface_, scene, drawing, banding, devInfo_.hpalDefault, page, progress);
+        const BandReport report = PlayBandedPage(surface_, scene, drawing, Banding(),
+                                                 devInfo_.hpalDefault, PageSize(), progress);
         if (!report.complete) {
             Fail(report.error);
         }
@@ -196,8 +208,19 @@ void PrinterDc::SendPage(const Scene& scene, const BandProgress& progress) {
             Fail(error);
         }
     }
-    driver_.Entry<PageFn>(INDEX_DrvSendPage)(surface_);
-    EndPagePrinter(printer_);
+    EndPage();
+}
+
+void PrinterDc::SendPage(const BandScenes& scenes, const BandProgress& progress) {
+    if (!banded_) {
+        Fail("the page is drawn band by band only where the host rasterises");
+    }
+    const BandReport report = PlayBandedPage(surface_, scenes, Drawing(), Banding(),
+                                             devInfo_.hpalDefault, PageSize(), progress);
+    if (!report.complete) {
+        Fail(report.error);
+    }
+    EndPage();
 }
 
 void PrinterDc::EndDoc() {

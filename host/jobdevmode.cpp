@@ -58,6 +58,9 @@ void Apply(const JobOptions& options, DriverDevmode* job) {
         job->UserSizes[0] = {static_cast<DWORD>(options.userWidth),
                              static_cast<DWORD>(options.userLength)};
     }
+    if (options.paperType != 0) {
+        job->PaperType.id = options.paperType;
+    }
     if (options.landscape) {
         dm.dmOrientation = DMORIENT_LANDSCAPE;
     }
@@ -91,6 +94,9 @@ void CheckTaken(const JobOptions& options, const DriverDevmode& job) {
     const DEVMODEW& dm = job.dm;
     if (options.paperCode != 0 && dm.dmPaperSize != options.paperCode) {
         throw std::runtime_error("no paper with the code " + std::to_string(options.paperCode));
+    }
+    if (options.paperType != 0 && job.PaperType.id != options.paperType) {
+        throw std::runtime_error("no paper type with the id " + std::to_string(options.paperType));
     }
     const TzUserSize& user = job.UserSizes[0];
     if (options.userWidth != 0 && (dm.dmPaperSize != FirstUserSizeCode() ||

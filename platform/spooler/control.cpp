@@ -105,6 +105,10 @@ bool SendJobsToFile(const Text& printer, const Text& path) {
     return Edit(printer, [&](Printer& p) { p.job_file = path; });
 }
 
+bool SendJobsToDescriptor(const Text& printer, int descriptor) {
+    return Edit(printer, [&](Printer& p) { p.job_descriptor = descriptor; });
+}
+
 std::vector<Job> Jobs(const Text& printer) {
     std::vector<Job> jobs;
     Edit(printer, [&](Printer& p) {

@@ -3,6 +3,8 @@
 #include "store.h"
 #include "../kernel/utf.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -82,6 +84,17 @@ extern "C" DWORD WINAPI StartDocPrinterW(HANDLE h, DWORD level, LPBYTE info) {
         file = std::fopen(tzplatform::Utf8FromUtf16(job->output_file).c_str(), "wb");
         if (file == nullptr) {
             SetLastError(OpenError(errno));
+            return 0;
+        }
+    } else if (handle->printer->job_descriptor >= 0) {
+        // A copy of the descriptor, so that ending the job flushes and closes only the copy.
+        const int copy = dup(handle->printer->job_descriptor);
+        file = copy >= 0 ? fdopen(copy, "wb") : nullptr;
+        if (file == nullptr) {
+            SetLastError(OpenError(errno));
+            if (copy >= 0) {
+                close(copy);
+            }
             return 0;
         }
     }

@@ -36,6 +36,7 @@ struct Printer {
     bool refuse_set_data = false;
     WriteFaults faults;
     Text job_file;
+    int job_descriptor = -1;
     std::vector<std::shared_ptr<Job>> jobs;
 };
 

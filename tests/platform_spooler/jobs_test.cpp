@@ -1,5 +1,8 @@
 #include "spooler_fixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -143,6 +146,28 @@ TEST_F(JobTest, WritesJobsToFiles) {
     EXPECT_EQ(Start(u"nowhere", missing.c_str()), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     std::filesystem::remove_all(dir);
+}
+
+// As a filter's standard output: jobs one after the other on the open descriptor, which each
+// job's end leaves open.
+TEST_F(JobTest, WritesJobsToAnOpenDescriptor) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_TRUE(tzspool::SendJobsToDescriptor(name_, ends[1]));
+    DWORD written = 0;
+    for (const char* bytes : {"PLOT", "MORE"}) {
+        ASSERT_NE(Start(u"to the descriptor"), 0u);
+        ASSERT_TRUE(Write(bytes, &written));
+        ASSERT_TRUE(EndDocPrinter(printer_));
+    }
+    EXPECT_NE(fcntl(ends[1], F_GETFD), -1);
+    close(ends[1]);
+    char got[16] = {};
+    EXPECT_EQ(read(ends[0], got, sizeof got), 8);
+    close(ends[0]);
+    EXPECT_STREQ(got, "PLOTMORE");
+    EXPECT_EQ(tzspool::Jobs(name_).at(1).written, 4u);
+    EXPECT_TRUE(tzspool::Jobs(name_).at(1).bytes.empty());
 }
 
 TEST_F(JobTest, WriteFaultsCancelTheJob) {

@@ -78,4 +78,14 @@ BandReport PlayBandedPage(SURFOBJ* surface, const Scene& scene, const DrawingEnt
                           const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
                           const BandProgress& progress);
 
+// The scene of the band at `origin` (the band bitmap's size on the page): for pages whose
+// drawing comes band by band, such as an image read as its rows arrive. False, with what
+// failed in *error, ends the page.
+using BandScenes = std::function<bool(POINTL origin, Scene* scene, std::string* error)>;
+
+// The banding protocol with each band's own scene.
+BandReport PlayBandedPage(SURFOBJ* surface, const BandScenes& scenes, const DrawingEntries& drawing,
+                          const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
+                          const BandProgress& progress);
+
 } // namespace tzhost

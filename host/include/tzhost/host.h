@@ -53,6 +53,8 @@ public:
     const DEVINFO& DevInfo() const { return devInfo_; }
     SURFOBJ* Surface() const { return surface_; }
     DHPDEV Instance() const { return instance_; }
+    // The page's printable area in pixels.
+    SIZEL PageSize() const;
 
     // The spooler's document, then the driver's; a null name as from an application that
     // gives none. Returns the spooler's job id.
@@ -63,6 +65,9 @@ public:
     void SendPage();
     // The page drawn from the scene, then sent; throws when a drawing call or a band fails.
     void SendPage(const Scene& scene, const BandProgress& progress);
+    // The page drawn band by band from each band's own scene, then sent; only on a banded
+    // surface (the host rasterises); throws when a band fails.
+    void SendPage(const BandScenes& scenes, const BandProgress& progress);
     void EndDoc();
     // The job is cancelled: the engine reports the abort, the driver ends the document.
     void AbortDoc();
@@ -74,6 +79,9 @@ private:
     DHPDEV Enable(const DEVMODEW* devmode, GDIINFO* gdi, DEVINFO* dev);
     SURFOBJ* EnableSurface(DHPDEV instance);
     void Disable(DHPDEV instance);
+    DrawingEntries Drawing() const;
+    BandingEntries Banding() const;
+    void EndPage();
 
     const RenderDriver& driver_;
     HANDLE printer_;

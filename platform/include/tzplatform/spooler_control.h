@@ -35,7 +35,7 @@ struct WriteFaults {
 struct Job {
     DWORD id = 0;
     Text document;
-    Text output_file;        // empty: the bytes are in memory
+    Text output_file;        // empty: the bytes are in memory or at the printer's descriptor
     std::vector<BYTE> bytes; // the job's bytes when kept in memory
     uint64_t written = 0;    // bytes accepted, wherever they went
     DWORD pages = 0;
@@ -67,6 +67,10 @@ bool SetWriteFaults(const Text& printer, const WriteFaults& faults);
 // Jobs started after this write their bytes to the file (created anew for each job), or, for
 // an empty path, to memory. A document's own output file takes precedence.
 bool SendJobsToFile(const Text& printer, const Text& path);
+// Jobs started after this write their bytes to the open file descriptor one after the other,
+// as a filter writes to its standard output (which it may not be able to open by name); -1
+// ends it. A document's own output file and SendJobsToFile take precedence.
+bool SendJobsToDescriptor(const Text& printer, int descriptor);
 
 // The printer's jobs in the order they started; empty for an unknown printer.
 std::vector<Job> Jobs(const Text& printer);

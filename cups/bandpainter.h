@@ -1,0 +1,46 @@
+// A CUPS raster page drawn band by band: each band's scene is the image of the raster pixels
+// that fall inside it, placed by where they lie on the paper (the raster covers the whole
+// sheet at its own resolution, the device's page only the printable area at the drawing
+// resolution).
+#pragma once
+
+#include <windows.h>
+#include <winddi.h>
+
+#include "pagerows.h"
+#include "tzhost/scene.h"
+
+#include <cups/raster.h>
+
+#include <string>
+#include <vector>
+
+namespace tzcups {
+
+// Empty when the filter can read pages of this header; otherwise why not.
+std::string UnreadableRaster(const cups_page_header2_t& header);
+
+class BandPainter {
+public:
+    // `page` is the device's page (printable area) in pixels, `band` the band bitmap's size.
+    BandPainter(PageRows& rows, const cups_page_header2_t& header, const GDIINFO& gdi, SIZEL page,
+                SIZEL band);
+
+    // The scene of the band at `origin` on the device's page.
+    bool Scene(POINTL origin, tzhost::Scene* scene, std::string* error);
+
+private:
+    using Convert = void (*)(const BYTE* pixel, BYTE* rgb);
+
+    bool PaintRow(LONG y, LONG left, LONG right, BYTE* rgb, std::string* error);
+
+    PageRows& rows_;
+    Convert convert_;
+    unsigned pixelBytes_;
+    SIZEL page_;
+    SIZEL band_;
+    std::vector<LONG> columns_; // the raster column of each device column, -1 outside it
+    std::vector<LONG> rowsOf_;  // the raster row of each device row, -1 outside it
+};
+
+} // namespace tzcups
