@@ -5,7 +5,9 @@
 #include "tzdataaccess/client.h"
 #include "tzdevmode.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -148,6 +150,34 @@ void Header(Writer& w, const Plotter& plotter, const std::string& filter) {
     w.Line("*cupsFilter: \"application/vnd.cups-raster 0 " + filter + "\"");
 }
 
+struct SizeLimits {
+    LONG minWidth, maxWidth, minLength, maxLength; // 0.1 mm
+};
+
+// The sizes of a job's own that some media takes within the printer's limits (a roll's length
+// is its media's longest).
+SizeLimits CustomLimits(const PrinterInfoRec& info) {
+    SizeLimits media = {INT_MAX, 0, INT_MAX, 0};
+    const INT count = tzaccess::MediaQuery();
+    for (INT row = 1; row <= count; ++row) {
+        MediaRec record = {};
+        if (tzaccess::MediaEnum(row, &record)) {
+            media = {std::min(media.minWidth, record.minWidth),
+                     std::max(media.maxWidth, record.maxWidth),
+                     std::min(media.minLength, record.minLength),
+                     std::max(media.maxLength, record.maxLength)};
+        }
+    }
+    const SizeLimits limits = {std::max(info.minPaperWidth, media.minWidth),
+                               std::min(info.maxPaperWidth, media.maxWidth),
+                               std::max(info.minPaperLength, media.minLength),
+                               std::min(info.maxPaperLength, media.maxLength)};
+    if (limits.minWidth > limits.maxWidth || limits.minLength > limits.maxLength) {
+        throw std::runtime_error("the data module's media take no size of the printer's");
+    }
+    return limits;
+}
+
 const Paper& DefaultPaper(const std::vector<Paper>& papers, const DriverDevmode& defaults) {
     for (const Paper& paper : papers) {
         if (paper.code == static_cast<WORD>(defaults.dm.dmPaperSize)) {
@@ -186,18 +216,18 @@ void PageSizes(Writer& w, const Plotter& plotter, const DriverDevmode& defaults)
         w.Line("*PaperDimension " + p.keyword + "/" + p.name + ": \"" + Points(p.width) + " " +
                Points(p.length) + "\"");
     }
-    const PrinterInfoRec& info = plotter.Info();
+    const SizeLimits limits = CustomLimits(plotter.Info());
     w.Line("*VariablePaperSize: True");
-    w.Line("*MaxMediaWidth: \"" + Points(info.maxPaperWidth) + "\"");
-    w.Line("*MaxMediaHeight: \"" + Points(info.maxPaperLength) + "\"");
+    w.Line("*MaxMediaWidth: \"" + Points(limits.maxWidth) + "\"");
+    w.Line("*MaxMediaHeight: \"" + Points(limits.maxLength) + "\"");
     w.Line("*HWMargins: " + Points(m.left) + " " + Points(m.bottom) + " " + Points(m.right) + " " +
            Points(m.top));
     w.Line("*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>"
            "setpagedevice\"");
-    w.Line("*ParamCustomPageSize Width: 1 points " + Points(info.minPaperWidth) + " " +
-           Points(info.maxPaperWidth));
-    w.Line("*ParamCustomPageSize Height: 2 points " + Points(info.minPaperLength) + " " +
-           Points(info.maxPaperLength));
+    w.Line("*ParamCustomPageSize Width: 1 points " + Points(limits.minWidth) + " " +
+           Points(limits.maxWidth));
+    w.Line("*ParamCustomPageSize Height: 2 points " + Points(limits.minLength) + " " +
+           Points(limits.maxLength));
     w.Line("*ParamCustomPageSize WidthOffset: 3 points 0 0");
     w.Line("*ParamCustomPageSize HeightOffset: 4 points 0 0");
     w.Line("*ParamCustomPageSize Orientation: 5 int 0 0");

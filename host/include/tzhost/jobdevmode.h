@@ -18,7 +18,7 @@ struct JobOptions {
     SHORT paperCode = 0;                // a paper code (dmPaperSize), or 0
     LONG userWidth = 0;                 // a user size in 0.1 mm, or 0
     LONG userLength = 0;
-    DWORD paperType = 0;                // a paper type by its id (1281, ...), or 0
+    DWORD paperType = 0; // a paper type by its id (1281, ...), or 0
     bool landscape = false;
     Source source = Source::Default;
     bool autoConnect = false;
