@@ -16,6 +16,7 @@ constexpr double kMinChord = 0.5;
 constexpr double kMaxChord = 180;
 constexpr double kFullTurn = 360;
 constexpr int kMaxBezierPieces = 1024;
+constexpr double kCollinear = 1e-9;
 
 double Radians(double degrees) {
     return degrees * kPi / 180;
@@ -158,7 +159,10 @@ void Plotter::ThreePointArc(const Command& command) {
     };
     const Point b = point(0), c = point(2);
     const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
-    if (std::fabs(d) < 1e-9 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(c.x) + 1)) {
+    // Twice the triangle's area against the product of two of its sides: the sine of the
+    // angle at the pen, near 0 for points on a line.
+    const double sides = std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - a.x, c.y - a.y);
+    if (std::fabs(d) <= kCollinear * sides) {
         MoveTo(command, c, state_.penDown);
         return;
     }
