@@ -3,6 +3,7 @@
 
 #include "render/engine/dotamounts.h"
 #include "render/engine/kernel.h"
+#include "render/engine/scratch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,6 +17,8 @@ constexpr int32_t kLightLimit = 1008; // light band: up to here
 constexpr int32_t kDarkStart = 3072;  // dark band: from here to kDarkEnd
 constexpr int32_t kDarkEnd = kInkFull - 1;
 constexpr int32_t kPrimingRowsPerPlane = 20;
+constexpr int kPrimingChains = 8;                      // stretches of a blank row run side by side
+constexpr int32_t kChainedWidth = 64 * kPrimingChains; // narrower rows run as one stretch
 constexpr int32_t kRowPad = 4;
 constexpr int32_t kChunkDots = 256; // dots per pass of the fetch and dot loops
 constexpr int32_t kSmoothLanes = 8; // values smoothed side by side
@@ -167,6 +170,50 @@ void PrimingRow(const BandState& b, int plane, int32_t index, Level level) {
         }
     }
     EndRow(read - plane, write - plane, leftToRight, b.dots, b.planes, plane, ahead);
+}
+
+// A blank row of one plane as stretches run side by side: every stretch but the first from no
+// error passed ahead, then each in turn run again from the error the stretch before really
+// passed on, until a dot passes on what it passed the first time: from there the two runs
+// agree. `passed` takes the error each dot passes ahead, in the row's order.
+void ChainedPrimingRow(const BandState& b, int plane, int32_t index, Level level, int16_t* passed) {
+    const bool leftToRight = (index & 1) == 0;
+    int16_t* read = (leftToRight ? FirstRow(b) : SecondRow(b)) + plane;
+    int16_t* write = (leftToRight ? SecondRow(b) : FirstRow(b)) + plane;
+    const int32_t width = b.dots;
+    // Dot i of the row's order reads entry x + 2 of its column x and writes x + 1 going right,
+    // x + 3 going left.
+    const ptrdiff_t step = leftToRight ? b.planes : -b.planes;
+    const int16_t* readAt = read + (leftToRight ? 2 : width + 1) * ptrdiff_t{b.planes};
+    int16_t* writeAt = write + (leftToRight ? 1 : width + 2) * ptrdiff_t{b.planes};
+    const auto dot = [&](int32_t i, int16_t ahead) {
+        return PrimingDot(static_cast<int16_t>(readAt[i * step] + ahead), level, writeAt[i * step]);
+    };
+    const int32_t length = width / kPrimingChains;
+    int16_t ahead[kPrimingChains] = {};
+    for (int32_t i = 0; i < length; ++i) {
+        for (int k = 0; k < kPrimingChains; ++k) {
+            ahead[k] = passed[k * length + i] = dot(k * length + i, ahead[k]);
+        }
+    }
+    for (int32_t i = kPrimingChains * length; i < width; ++i) {
+        ahead[kPrimingChains - 1] = passed[i] = dot(i, ahead[kPrimingChains - 1]);
+    }
+    int16_t entering = passed[length - 1];
+    for (int k = 1; k < kPrimingChains; ++k) {
+        const int32_t end = k == kPrimingChains - 1 ? width : (k + 1) * length;
+        // The first run entered the stretch with no error.
+        for (int32_t i = k * length; i < end && (i > k * length || entering != 0); ++i) {
+            entering = dot(i, entering);
+            const bool agrees = entering == passed[i];
+            passed[i] = entering;
+            if (agrees) {
+                break;
+            }
+        }
+        entering = passed[end - 1];
+    }
+    EndRow(read - plane, write - plane, leftToRight, width, b.planes, plane, passed[width - 1]);
 }
 
 // The row's progress between chunks.
@@ -478,6 +525,8 @@ int PrimeDiffusion(HalftoneContext& context, BandState& b) {
     const int64_t entries = int64_t{b.dots + kRowPad} * b.planes;
     std::memset(b.errorRows, 0, sizeof(int16_t) * 2 * static_cast<size_t>(entries));
     std::memset(b.carry, 0, sizeof(uint16_t) * static_cast<size_t>(b.planes) * b.carryWidth);
+    const ScratchMemory chained(b.dots >= kChainedWidth ? int64_t{b.dots} * sizeof(int16_t) : 0);
+    int16_t* const passed = chained.As<int16_t>();
     for (int p = 0; p < b.planes; ++p) {
         const Level level = LevelOf(b, p);
         if (level.dot < kZeroInk) {
@@ -496,7 +545,11 @@ int PrimeDiffusion(HalftoneContext& context, BandState& b) {
             if (failed != 0) {
                 return failed;
             }
-            PrimingRow(b, p, i, level);
+            if (passed != nullptr) {
+                ChainedPrimingRow(b, p, i, level, passed);
+            } else {
+                PrimingRow(b, p, i, level);
+            }
         }
     }
     return 0;

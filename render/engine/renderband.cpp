@@ -1,12 +1,11 @@
 // The band driver loop shared by every method: page start, kernel set-up, the page raster
 // header, the rows with their hand-off to the row writer, and the page end.
 
-#include <windows.h>
-
 #include "render/engine/context.h"
 #include "render/raster/engineraster.h"
 #include "render/engine/kernel.h"
 #include "render/engine/recipeview.h"
+#include "render/engine/scratch.h"
 #include "render/raster/rowchoice.h"
 #include "render/engine/worklayout.h"
 
@@ -80,29 +79,6 @@ bool RectanglesFit(const HalftoneContext& c) {
 int64_t SourceRowOf(int64_t row, int scale) {
     return (100 * row + 99) / scale;
 }
-
-// The memory of a band's kept amounts, taken for the band's rows; without it every row is
-// separated afresh.
-class KeptAmounts {
-public:
-    explicit KeptAmounts(int64_t pixels)
-        : memory_(pixels > 0 && pixels <= kLargestKeptPixels
-                      ? GlobalAlloc(GMEM_FIXED, static_cast<SIZE_T>(pixels) * kKeptPixelBytes)
-                      : nullptr) {}
-    ~KeptAmounts() {
-        if (memory_ != nullptr) {
-            GlobalFree(memory_);
-        }
-    }
-    KeptAmounts(const KeptAmounts&) = delete;
-    KeptAmounts& operator=(const KeptAmounts&) = delete;
-    uint16_t* get() const { return static_cast<uint16_t*>(memory_); }
-
-private:
-    static constexpr int64_t kKeptPixelBytes = sizeof(uint16_t) * kMaxPlanes;
-    static constexpr int64_t kLargestKeptPixels = 1 << 24;
-    HGLOBAL memory_;
-};
 
 class Band {
 public:
@@ -251,11 +227,12 @@ int Band::RenderRows() {
     if (c_.InputFormat == kInputGray) {
         planes[0] = c_.GrayPlane;
     }
-    const KeptAmounts kept(b_.planes == kMaxPlanes
-                               ? std::max<int64_t>(b_.sourceWidth, SourceWidth(b_.dots, b_.scaleX))
-                               : 0);
+    const int64_t keptPixels =
+        b_.planes == kMaxPlanes ? std::max<int64_t>(b_.sourceWidth, SourceWidth(b_.dots, b_.scaleX))
+                                : 0;
+    const ScratchMemory kept(keptPixels * kMaxPlanes * int64_t{sizeof(uint16_t)});
     RowMemo memo;
-    memo.amounts = kept.get();
+    memo.amounts = kept.As<uint16_t>();
     b_.memo = memo.amounts != nullptr ? &memo : nullptr;
     const uint8_t* above[3] = {};
     while (c_.RowsDone < c_.PageRows) {

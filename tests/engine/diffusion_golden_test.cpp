@@ -267,6 +267,10 @@ TEST(ErrorDiffusion, TinyPagesHaveTheModelsDots) {
         {"colour 200 x 12 at 150 percent", false, 200, 12, 150, 100, 0},
         {"gray 100 x 12 at 300 percent", true, 100, 12, 300, 100, 0},
         {"colour 40 x 6 with magenta past full ink", false, 40, 6, 100, 100, 0, true},
+        // Rows wide enough that the blank rows of priming run in stretches side by side, one
+        // of them longer than the others.
+        {"gray 1100 x 2", true, 1100, 2, 100, 100, 0},
+        {"colour 1030 x 2", false, 1030, 2, 100, 100, 0},
     };
     Reached reached;
     for (const Case& c : cases) {
