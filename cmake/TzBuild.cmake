@@ -8,6 +8,11 @@ if(TZ_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
 endif()
+# The thread sanitizer's lane: the suites whose code runs on several threads.
+if(TZ_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
 
 if(TZ_WINDOWS)
     # Files the SDK headers of mingw-w64 lack (driver interface gaps), Windows lane only.
@@ -134,8 +139,12 @@ endfunction()
 # Test executable: tz_add_gtest(name SOURCES ... [LIBS ...] [MODULES target...])
 # Every test gets the paths of the three modules in TZ455DAT, TZ455GFX, TZ455UI, and the path
 # of each further module target in a variable of the target's name.
+# Suites marked THREADS exercise what threads share (locks, process-wide state): they carry the
+# label "threads" and build with the target threaded-tests, which the thread sanitizer's lane
+# builds and runs.
+add_custom_target(threaded-tests)
 function(tz_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;MODULES" ${ARGN})
+    cmake_parse_arguments(ARG "THREADS" "" "SOURCES;LIBS;MODULES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     tz_target_defaults(${name})
     target_link_libraries(${name} PRIVATE tztestsupport GTest::gtest_main ${ARG_LIBS})
@@ -151,9 +160,14 @@ function(tz_add_gtest name)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS native)
         # A list does not survive as a property of discovered tests (only its first element
         # would): a script that CTest runs after the discovery sets the whole environment.
+        set(labels native)
+        if(ARG_THREADS)
+            set(labels "native;threads")
+            add_dependencies(threaded-tests ${name})
+        endif()
         set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
         file(GENERATE OUTPUT ${script} CONTENT
-            "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
+            "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\" LABELS \"${labels}\")\nendif()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endif()
 endfunction()

@@ -180,7 +180,8 @@ void CheckUserSize(const JobOptions& options, const PrinterInfoRec& info, WORD s
 
 std::unique_ptr<DriverDevmode> BuildJobDevmode(HANDLE printer, HMODULE stringModule,
                                                const JobOptions& options) {
-    tzaccess::SetPath(stringModule, nullptr);
+    // The host's own data-access client: its lock keeps jobs built on several threads apart.
+    tzaccess::Start(stringModule);
     PrinterInfoRec info = {};
     if (!tzaccess::AttachAndCheck(printer, &info)) {
         throw std::runtime_error(AttachFailure(GetLastError()));

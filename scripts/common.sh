@@ -46,6 +46,21 @@ build() {
     cmake --build "$TOP/build/$dir" -j "$JOBS"
 }
 
+# The thread sanitizer's lane: only the suites labelled "threads" and what they need.
+build_tsan() {
+    if [ ! -f "$TOP/build/tsan/build.ninja" ]; then
+        cmake -S "$TOP" -B "$TOP/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DTZ_TSAN=ON >/dev/null
+    fi
+    log "building tsan"
+    cmake --build "$TOP/build/tsan" -j "$JOBS" --target threaded-tests
+}
+
+tsan_tests() {
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        ctest --test-dir "$TOP/build/tsan" -j "$JOBS" -L threads --output-on-failure </dev/null
+}
+
 build_windows() {
     build windows -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/toolchain-mingw-i686.cmake" \
         -DCMAKE_BUILD_TYPE=Release "$@"

@@ -106,11 +106,12 @@ FormRec FormFromPaper(const PaperRec& paper) {
 FARPROC Resolve(UINT name_id) {
     ClientLock lock;
     ClientState& state = State();
-    if (state.data_module == nullptr || state.string_module == nullptr || name_id >= kEntryCount) {
+    const HMODULE strings = state.string_module.load(std::memory_order_relaxed);
+    if (state.data_module == nullptr || strings == nullptr || name_id >= kEntryCount) {
         return nullptr;
     }
     CHAR name[kNameCapacity] = {};
-    if (LoadStringA(state.string_module, name_id, name, kNameCapacity) <= 0) {
+    if (LoadStringA(strings, name_id, name, kNameCapacity) <= 0) {
         return nullptr;
     }
     return GetProcAddress(state.data_module, name);

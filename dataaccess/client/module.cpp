@@ -79,31 +79,49 @@ DRIVER_INFO_2W* ReadDriverInfo(HANDLE printer) {
     return info;
 }
 
+void DeleteLock() {
+    ClientState& state = State();
+    int expected = kLockReady;
+    if (state.lock_state.compare_exchange_strong(expected, kNoLock, std::memory_order_acq_rel)) {
+        DeleteCriticalSection(&state.lock);
+    }
+}
+
 } // namespace
 
 void Start(HMODULE string_module) {
     ClientState& state = State();
-    if (!state.lock_ready) {
+    int expected = kNoLock;
+    if (state.lock_state.compare_exchange_strong(expected, kLockStarting,
+                                                 std::memory_order_acquire)) {
         InitializeCriticalSection(&state.lock);
-        state.lock_ready = true;
+        state.lock_state.store(kLockReady, std::memory_order_release);
     }
-    state.string_module = string_module;
+    // Another thread's initialisation is a few instructions away from its end.
+    while (state.lock_state.load(std::memory_order_acquire) == kLockStarting) {
+    }
+    if (string_module != nullptr) {
+        state.string_module.store(string_module, std::memory_order_relaxed);
+    }
 }
 
 void Stop() {
     Release();
-    ClientState& state = State();
-    if (state.lock_ready) {
-        state.lock_ready = false;
-        DeleteCriticalSection(&state.lock);
-    }
+    DeleteLock();
+}
+
+void StopInDllMain() {
+    FreePath();
+    State().data_module = nullptr;
+    ForgetEntries();
+    DeleteLock();
 }
 
 INT SetPath(HMODULE string_module, LPCWSTR path) {
     ClientLock lock;
     ClientState& state = State();
     if (string_module != nullptr) {
-        state.string_module = string_module;
+        state.string_module.store(string_module, std::memory_order_relaxed);
     }
     if (path == nullptr) {
         return 1;

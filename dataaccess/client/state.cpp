@@ -9,7 +9,7 @@ ClientState& State() {
     return g_state;
 }
 
-ClientLock::ClientLock() : held_(g_state.lock_ready) {
+ClientLock::ClientLock() : held_(g_state.lock_state.load(std::memory_order_acquire) == kLockReady) {
     if (held_) {
         EnterCriticalSection(&g_state.lock);
     }

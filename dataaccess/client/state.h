@@ -10,12 +10,16 @@ namespace tzaccess {
 // String ids of the entry-point names: 0 to 30.
 constexpr UINT kEntryCount = 31;
 
+// The lock's life: Start initialises it once, also when several threads start at once.
+enum LockState : int { kNoLock, kLockStarting, kLockReady };
+
 struct ClientState {
-    HMODULE string_module = nullptr;
+    // Written by Start, also inside a DllMain, where the lock may not be taken.
+    std::atomic<HMODULE> string_module = nullptr;
     LPWSTR path = nullptr; // GlobalAlloc copy
     HMODULE data_module = nullptr;
     CRITICAL_SECTION lock{};
-    bool lock_ready = false;
+    std::atomic<int> lock_state = kNoLock;
     std::atomic<FARPROC> entries[kEntryCount] = {};
 };
 

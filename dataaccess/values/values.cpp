@@ -11,7 +11,7 @@ namespace {
 constexpr int kValueNameCapacity = 64;
 
 bool LoadValueName(UINT name_id, WCHAR (&name)[kValueNameCapacity]) {
-    HMODULE module = State().string_module;
+    HMODULE module = State().string_module.load(std::memory_order_relaxed);
     return module != nullptr && LoadStringW(module, name_id, name, kValueNameCapacity) > 0;
 }
 

@@ -5,8 +5,9 @@
 #include "tzexport.h"
 
 // The module handle keys this module's string table, which names the data module's entries;
-// the data-module client's lock lives from process attach to detach, and the detach unloads
-// the data module and forgets its path.
+// the data-module client's lock lives from process attach to detach. The detach runs under the
+// loader lock, so it forgets the data module and its path without taking the client's lock or
+// unloading anything.
 TZ_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
@@ -15,7 +16,7 @@ TZ_EXPORT BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
         DisableThreadLibraryCalls(module);
         break;
     case DLL_PROCESS_DETACH:
-        tzaccess::Stop();
+        tzaccess::StopInDllMain();
         break;
     default:
         break;

@@ -24,9 +24,15 @@ constexpr DWORD kErrorOtherVersion = 0x20000003;  // the data module is of anoth
 // makes `string_module` (the linking module) the module whose strings name the entry points
 // and the printer data values; Stop releases the data module and deletes the lock. The render
 // module starts in DrvEnableDriver and stops in DrvDisableDriver, the interface module at
-// process attach and detach. Until Start, calls run unlocked.
+// process attach and detach. Until Start, calls run unlocked. Start may be called again, and
+// from several threads at once.
 void Start(HMODULE string_module);
 void Stop();
+// Stop for a DllMain's process detach, which runs under the loader lock: the client's calls
+// take the loader lock inside the client lock, so this takes neither lock nor unloads the data
+// module (a DllMain must not): it forgets the data module, which stays loaded until the
+// process ends, frees the path and deletes the lock. No other thread may be using the client.
+void StopInDllMain();
 
 // A non-null module becomes the string module; a non-null path replaces the stored one. A
 // new path unloads a data module loaded from another.
