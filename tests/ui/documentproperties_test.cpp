@@ -2,7 +2,10 @@
 // points around it, and the document sheet's protocol with the property sheet library.
 #include "uimodule.h"
 
+#include <commctrl.h>
+
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -109,31 +112,25 @@ TEST_F(DocumentPropertiesTest, FailsWithoutADataModule) {
     EXPECT_EQ(ui_.DrvDocumentPropertySheets(nullptr, 0), -1);
 }
 
-TEST_F(DocumentPropertiesTest, ReportsASheetThatCannotBeShown) {
-    tztest::TestPrinter& printer = Printer();
-    DevmodeBuffer out(kTzDevmodeSize, kUntouched);
-    EXPECT_LT(Properties(printer, nullptr, out.data(), DM_COPY | DM_PROMPT), 0);
-    WString name = printer.name();
-    EXPECT_EQ(ui_.DrvAdvancedDocumentProperties(nullptr, printer.handle(), name.data(),
-                                                reinterpret_cast<PDEVMODEW>(out.data()), nullptr),
-              0);
-    EXPECT_EQ(out, DevmodeBuffer(kTzDevmodeSize, kUntouched));
-    EXPECT_EQ(
-        ui_.DrvAdvancedDocumentProperties(nullptr, printer.handle(), name.data(), nullptr, nullptr),
-        LONG(kTzDevmodeSize));
-}
-
-// The property sheet library's side: it calls the sheet with each reason.
+// The property sheet library's side: it calls the sheet with each reason, and keeps the pages
+// it is given (adding the one numbered `refuse_`, counted from 1, fails).
 class SheetTest : public DocumentPropertiesTest {
 protected:
-    static LONG_PTR CALLBACK Library(HANDLE, UINT function, LPARAM, LPARAM) {
-        ++calls_;
-        last_function_ = function;
-        return 1;
+    static LONG_PTR CALLBACK Library(HANDLE, UINT function, LPARAM first, LPARAM second) {
+        functions_.push_back(function);
+        if (function == CPSFUNC_SET_RESULT) {
+            result_ = second;
+            return 1;
+        }
+        if (function != CPSFUNC_ADD_HPROPSHEETPAGE ||
+            static_cast<int>(pages_.size()) + 1 == refuse_) {
+            return 0;
+        }
+        pages_.push_back(reinterpret_cast<HPROPSHEETPAGE>(first));
+        return static_cast<LONG_PTR>(pages_.size());
     }
 
     PROPSHEETUI_INFO Sheet(WORD reason, DOCUMENTPROPERTYHEADER* header) {
-        calls_ = 0;
         PROPSHEETUI_INFO sheet{};
         sheet.cbSize = sizeof sheet;
         sheet.Version = PROPSHEETUI_INFO_VERSION;
@@ -144,8 +141,26 @@ protected:
         return sheet;
     }
 
-    static inline int calls_ = 0;
-    static inline UINT last_function_ = 0;
+    // As the library ends a sheet: its pages go, then the sheet hears of its end.
+    void DestroyPages() {
+        for (HPROPSHEETPAGE page : pages_) {
+            DestroyPropertySheetPage(page);
+        }
+        pages_.clear();
+    }
+
+    void SetUp() override {
+        DocumentPropertiesTest::SetUp();
+        functions_.clear();
+        pages_.clear();
+        refuse_ = 0;
+        result_ = -1;
+    }
+
+    static inline std::vector<UINT> functions_;
+    static inline std::vector<HPROPSHEETPAGE> pages_;
+    static inline int refuse_ = 0;
+    static inline LPARAM result_ = -1;
 };
 
 TEST_F(SheetTest, GivesTheHeaderOfThePrintersSheet) {
@@ -164,7 +179,7 @@ TEST_F(SheetTest, GivesTheHeaderOfThePrintersSheet) {
     EXPECT_EQ(ui_.DrvDocumentPropertySheets(&sheet, 0), -1);
 }
 
-TEST_F(SheetTest, WithoutPagesTheSheetFailsCleanly) {
+TEST_F(SheetTest, AddsThreePagesAndReportsCancelWhenNoneApplied) {
     tztest::TestPrinter& printer = Printer();
     WString name = printer.name();
     DevmodeBuffer out(kTzDevmodeSize, kUntouched);
@@ -177,18 +192,48 @@ TEST_F(SheetTest, WithoutPagesTheSheetFailsCleanly) {
                                   0,
                                   DM_COPY | DM_PROMPT};
     PROPSHEETUI_INFO init = Sheet(PROPSHEETUI_REASON_INIT, &header);
-    EXPECT_EQ(ui_.DrvDocumentPropertySheets(&init, 0), -1);
-    EXPECT_EQ(init.UserData, 0u);
-    EXPECT_EQ(calls_, 0) << "a page was added";
-    EXPECT_EQ(out, DevmodeBuffer(kTzDevmodeSize, kUntouched));
-    PROPSHEETUI_INFO destroy = Sheet(PROPSHEETUI_REASON_DESTROY, &header);
+    EXPECT_EQ(ui_.DrvDocumentPropertySheets(&init, 0), 1);
+    EXPECT_NE(init.UserData, 0u);
+    EXPECT_EQ(init.Result, 0u);
+    EXPECT_EQ(pages_.size(), 3u);
+    DestroyPages();
+    EXPECT_EQ(result_, CPSUI_CANCEL) << "the first page's release reports the result";
+    PROPSHEETUI_INFO destroy = init;
+    destroy.Reason = PROPSHEETUI_REASON_DESTROY;
     EXPECT_EQ(ui_.DrvDocumentPropertySheets(&destroy, 0), 1);
+    EXPECT_EQ(out, DevmodeBuffer(kTzDevmodeSize, kUntouched));
     for (WORD reason : {WORD(PROPSHEETUI_REASON_SET_RESULT), WORD(PROPSHEETUI_REASON_GET_ICON)}) {
         PROPSHEETUI_INFO other = Sheet(reason, &header);
         EXPECT_EQ(ui_.DrvDocumentPropertySheets(&other, 0), -1) << reason;
     }
     PROPSHEETUI_INFO no_header = Sheet(PROPSHEETUI_REASON_INIT, nullptr);
     EXPECT_EQ(ui_.DrvDocumentPropertySheets(&no_header, 0), -1);
+}
+
+TEST_F(SheetTest, ASheetWhosePageCannotBeAddedFailsCleanly) {
+    tztest::TestPrinter& printer = Printer();
+    WString name = printer.name();
+    DevmodeBuffer out(kTzDevmodeSize, kUntouched);
+    DOCUMENTPROPERTYHEADER header{sizeof header,
+                                  0,
+                                  printer.handle(),
+                                  name.data(),
+                                  nullptr,
+                                  reinterpret_cast<PDEVMODEW>(out.data()),
+                                  0,
+                                  DM_COPY | DM_PROMPT};
+    for (int refused : {1, 2, 3}) {
+        SCOPED_TRACE(refused);
+        refuse_ = refused;
+        result_ = -1;
+        PROPSHEETUI_INFO init = Sheet(PROPSHEETUI_REASON_INIT, &header);
+        EXPECT_EQ(ui_.DrvDocumentPropertySheets(&init, 0), -1);
+        EXPECT_EQ(init.UserData, 0u);
+        EXPECT_EQ(pages_.size(), static_cast<size_t>(refused - 1));
+        DestroyPages();
+        EXPECT_EQ(result_, -1) << "the freed sheet reports nothing";
+    }
+    EXPECT_EQ(out, DevmodeBuffer(kTzDevmodeSize, kUntouched));
 }
 
 } // namespace

@@ -106,6 +106,24 @@ TEST_F(NativeTest, LeavesNoMemoryBehind) {
     }
 }
 
+// No property sheet library natively unless a test loads its stand-in.
+TEST_F(NativeTest, ReportsASheetThatCannotBeShown) {
+    tztest::TestPrinter& printer = Printer();
+    DevmodeBuffer out(kTzDevmodeSize, 0xCD);
+    WString name = printer.name();
+    EXPECT_LT(ui_.DrvDocumentProperties(nullptr, printer.handle(), name.data(),
+                                        reinterpret_cast<PDEVMODEW>(out.data()), nullptr,
+                                        DM_COPY | DM_PROMPT),
+              0);
+    EXPECT_EQ(ui_.DrvAdvancedDocumentProperties(nullptr, printer.handle(), name.data(),
+                                                reinterpret_cast<PDEVMODEW>(out.data()), nullptr),
+              0);
+    EXPECT_EQ(out, DevmodeBuffer(kTzDevmodeSize, 0xCD));
+    EXPECT_EQ(
+        ui_.DrvAdvancedDocumentProperties(nullptr, printer.handle(), name.data(), nullptr, nullptr),
+        LONG(kTzDevmodeSize));
+}
+
 // The merged DEVMODE starts from the printer's stored DEVMODE; the driver's default does not.
 TEST_F(NativeTest, MergesOverTheStoredDevmodeButDefaultsWithoutIt) {
     tztest::TestPrinter& printer = Printer();

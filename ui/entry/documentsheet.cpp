@@ -74,6 +74,7 @@ LONG InitDocumentSheet(PROPSHEETUI_INFO& sheet, const DOCUMENTPROPERTYHEADER& he
 void DestroyDocumentSheet(PROPSHEETUI_INFO& sheet) {
     auto* context = reinterpret_cast<DocumentContext*>(sheet.UserData);
     if (context != nullptr) {
+        CloseDocumentPages(*context);
         ReleaseDocument(*context);
         FreeContext(context);
         sheet.UserData = 0;

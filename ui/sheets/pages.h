@@ -13,6 +13,9 @@ namespace tzui {
 // cannot be created or added.
 BOOL AddDocumentPages(DocumentContext& context, PPROPSHEETUI_INFO sheet);
 
+// The sheet's pages no longer act on the context, which goes with the sheet.
+void CloseDocumentPages(DocumentContext& context);
+
 // Adds the device sheet's Version page; FALSE when it cannot be created or added.
 BOOL AddDevicePages(DeviceContext& context, PPROPSHEETUI_INFO sheet);
 

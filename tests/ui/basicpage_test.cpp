@@ -1,0 +1,291 @@
+// The document sheet with its Basic page, shown natively by the property sheet library's
+// stand-in and driven as a user would: what the page shows for a DEVMODE, what each control
+// does to the DEVMODE and the other controls, OK and Cancel.
+#include "uimodule.h"
+
+#include <tzplatform/dialog_control.h>
+#include <tzplatform/user_control.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using tzuitest::AsDriver;
+using tzuitest::DevmodeBuffer;
+using tzuitest::WString;
+
+constexpr BYTE kUntouched = 0xCD;
+constexpr DWORD kPromptCopy = DM_IN_PROMPT | DM_OUT_BUFFER;
+
+// Control numbers of the Basic page.
+enum : int {
+    kPortrait = 5003,
+    kLandscape = 5004,
+    kRotate = 5005,
+    kMediaType = 5008,
+    kSettings = 5009,
+    kAdvanced = 5010,
+    kMediaSize = 5012,
+    kUserSize = 5013,
+    kMediaSource = 5015,
+    kAreaX = 5505,
+    kScale = 5516,
+    kSourcePaper = 5517,
+    kMediaName = 5522,
+    kDataResolution = 5528,
+    kPass = 5532,
+};
+
+using PageScript = std::function<void(HWND page)>;
+
+class BasicPageTest : public tzuitest::UiModuleTest {
+protected:
+    void SetUp() override {
+        UiModuleTest::SetUp();
+        std::string path = TZ_COMPSTUI;
+        library_ = LoadLibraryW(WString(path.begin(), path.end()).c_str());
+        ASSERT_NE(library_, nullptr);
+        tzuser::ClearMessageBoxes();
+    }
+    void TearDown() override {
+        tzuser::ClearScripts();
+        FreeLibrary(library_);
+        UiModuleTest::TearDown();
+    }
+
+    // Opens the document sheet on the DEVMODE, runs the script on the Basic page, then
+    // presses OK (or Cancel); the entry point's answer, with the output in `out`.
+    LONG Run(const DevmodeBuffer& in, DevmodeBuffer& out, const PageScript& script, bool ok = true,
+             DWORD mode = kPromptCopy) {
+        tztest::TestPrinter& printer = Printer();
+        out.assign(kTzDevmodeSize, kUntouched);
+        tzuser::PushSheetScript([&](HWND sheet) {
+            std::vector<HWND> pages = tzuser::SheetPages(sheet);
+            ASSERT_EQ(pages.size(), 3u);
+            script(pages[0]);
+            ok ? tzuser::PressOk(sheet) : tzuser::PressCancel(sheet);
+        });
+        WString name = printer.name();
+        DevmodeBuffer input = in;
+        return ui_.DrvDocumentProperties(nullptr, printer.handle(), name.data(),
+                                         reinterpret_cast<PDEVMODEW>(out.data()),
+                                         input.empty() ? nullptr : &AsDriver(input).dm, mode);
+    }
+
+    DevmodeBuffer Defaults() { return Devmode(Printer()); }
+
+    static int IndexStarting(HWND page, int id, const WString& prefix) {
+        std::vector<tzuser::ItemRecord> items = tzuser::Control(page, id).items;
+        for (size_t n = 0; n < items.size(); ++n) {
+            if (items[n].text.compare(0, prefix.size(), prefix) == 0) {
+                return static_cast<int>(n);
+            }
+        }
+        return -1;
+    }
+
+    static WString Selected(HWND page, int id) {
+        tzuser::ControlRecord control = tzuser::Control(page, id);
+        return control.selection >= 0 ? control.items[control.selection].text : WString();
+    }
+
+    HMODULE library_ = nullptr;
+};
+
+TEST_F(BasicPageTest, TheSheetShowsThreePagesAndOkCopiesTheWorkingDevmode) {
+    DevmodeBuffer in = Defaults();
+    DevmodeBuffer out;
+    WString captions;
+    tzuser::PushSheetScript([&](HWND sheet) {
+        for (int n = 0; n < 3; ++n) {
+            WCHAR caption[16] = {};
+            GetWindowTextW(tzuser::ShowPage(sheet, n), caption, 16);
+            captions += caption + WString(u"|");
+        }
+        tzuser::PressOk(sheet);
+    });
+    tztest::TestPrinter& printer = Printer();
+    WString name = printer.name();
+    out.assign(kTzDevmodeSize, kUntouched);
+    EXPECT_EQ(ui_.DrvDocumentProperties(nullptr, printer.handle(), name.data(),
+                                        reinterpret_cast<PDEVMODEW>(out.data()), &AsDriver(in).dm,
+                                        kPromptCopy),
+              IDOK);
+    EXPECT_EQ(captions, u"Basic|Option|Utility|");
+    EXPECT_EQ(AsDriver(out).dm.dmSize, kTzPublicSize);
+    EXPECT_EQ(AsDriver(out).dm.dmPaperSize, AsDriver(in).dm.dmPaperSize);
+    EXPECT_EQ(AsDriver(out).PaperType.id, AsDriver(in).PaperType.id);
+}
+
+TEST_F(BasicPageTest, CancelLeavesTheCallersDevmodeAlone) {
+    DevmodeBuffer out;
+    EXPECT_EQ(Run(
+                  Defaults(), out, [](HWND page) { EXPECT_TRUE(tzuser::Click(page, kLandscape)); },
+                  false),
+              IDCANCEL);
+    EXPECT_EQ(out, DevmodeBuffer(kTzDevmodeSize, kUntouched));
+}
+
+TEST_F(BasicPageTest, ShowsTheDevmode) {
+    struct Case {
+        SHORT orientation;
+        DWORD rotate;
+        int radio;
+        UINT rotateBox;
+    };
+    const Case cases[] = {
+        {DMORIENT_PORTRAIT, 0, kPortrait, BST_UNCHECKED},
+        {DMORIENT_PORTRAIT, 1, kPortrait, BST_CHECKED},
+        {DMORIENT_LANDSCAPE, 0, kLandscape, BST_CHECKED},
+        {DMORIENT_LANDSCAPE, 1, kLandscape, BST_UNCHECKED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation * 10 + c.rotate);
+        DevmodeBuffer in = Defaults();
+        AsDriver(in).dm.dmOrientation = c.orientation;
+        AsDriver(in).Rotate = c.rotate;
+        DevmodeBuffer out;
+        Run(in, out, [&](HWND page) {
+            EXPECT_EQ(tzuser::Control(page, c.radio).check, UINT(BST_CHECKED));
+            EXPECT_EQ(tzuser::Control(page, kRotate).check, c.rotateBox);
+        });
+    }
+    DevmodeBuffer in = Defaults();
+    const DriverDevmode& devmode = AsDriver(in);
+    DevmodeBuffer out;
+    Run(in, out, [&](HWND page) {
+        EXPECT_EQ(Selected(page, kMediaType), WString(devmode.PaperType.name));
+        EXPECT_EQ(tzuser::Control(page, kMediaType).items.size(), 8u);
+        EXPECT_EQ(Selected(page, kMediaSize).substr(0, 2), u"A4");
+        EXPECT_EQ(tzuser::Control(page, kMediaSource).items,
+                  (std::vector<tzuser::ItemRecord>{{u"Sheet", 0x110}, {u"Roll", 0x120}}));
+        EXPECT_EQ(tzuser::Control(page, kMediaName).text, u": " + WString(devmode.PaperType.name));
+        EXPECT_EQ(tzuser::Control(page, kSourcePaper).text, u"A4");
+        EXPECT_EQ(tzuser::Control(page, kScale).text, u"100%");
+        std::string dpi = ": " + std::to_string(devmode.dm.dmYResolution) + "dpi";
+        EXPECT_EQ(tzuser::Control(page, kDataResolution).text, WString(dpi.begin(), dpi.end()));
+        EXPECT_EQ(tzuser::Control(page, kPass).text.substr(0, 3),
+                  u": " + WString(1, u'0' + (1 << devmode.PassIndex)));
+        EXPECT_FALSE(tzuser::Control(page, kAdvanced).enabled) << "until its dialog exists";
+        EXPECT_FALSE(tzuser::Control(page, kUserSize).enabled);
+        int count = devmode.SettingCounts[devmode.PaperType.id - kTzFirstMediaCode];
+        EXPECT_EQ(tzuser::Control(page, kSettings).items.size(), static_cast<size_t>(count));
+    });
+}
+
+TEST_F(BasicPageTest, EachControlChangesTheDevmode) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+        std::function<void(const DriverDevmode&)> check;
+    };
+    const Case cases[] = {
+        {"landscape", [](HWND page) { EXPECT_TRUE(tzuser::Click(page, kLandscape)); },
+         [](const DriverDevmode& d) { EXPECT_EQ(d.dm.dmOrientation, DMORIENT_LANDSCAPE); }},
+        {"portrait and rotate",
+         [](HWND page) {
+             EXPECT_TRUE(tzuser::Click(page, kPortrait));
+             EXPECT_TRUE(tzuser::Click(page, kRotate));
+         },
+         [](const DriverDevmode& d) {
+             EXPECT_EQ(d.dm.dmOrientation, DMORIENT_PORTRAIT);
+             EXPECT_EQ(d.Rotate, 1u);
+         }},
+        {"A1",
+         [](HWND page) {
+             EXPECT_TRUE(tzuser::Choose(page, kMediaSize, IndexStarting(page, kMediaSize, u"A1")));
+             EXPECT_EQ(tzuser::Control(page, kSourcePaper).text, u"A1");
+         },
+         [](const DriverDevmode& d) { EXPECT_EQ(d.dm.dmPaperSize, 258); }},
+        {"roll", [](HWND page) { EXPECT_TRUE(tzuser::ChooseText(page, kMediaSource, u"Roll")); },
+         [](const DriverDevmode& d) {
+             EXPECT_EQ(d.dm.dmDefaultSource, 0x120);
+             EXPECT_EQ(d.Margin.id, 268u);
+         }},
+        {"sheet", [](HWND page) { EXPECT_TRUE(tzuser::ChooseText(page, kMediaSource, u"Sheet")); },
+         [](const DriverDevmode& d) {
+             EXPECT_EQ(d.dm.dmDefaultSource, 0x110);
+             EXPECT_EQ(d.Margin.id, 266u);
+         }},
+        {"glossy media",
+         [](HWND page) {
+             EXPECT_TRUE(tzuser::ChooseText(page, kMediaType, u"Glossy Media"));
+             EXPECT_EQ(tzuser::Control(page, kSettings).selection, 0);
+             EXPECT_EQ(tzuser::Control(page, kMediaName).text, u": Glossy Media");
+         },
+         [](const DriverDevmode& d) {
+             EXPECT_EQ(d.PaperType.id, 1288u);
+             EXPECT_EQ(d.SelectedSetting, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DevmodeBuffer out;
+        EXPECT_EQ(Run(Defaults(), out, c.act), IDOK);
+        c.check(AsDriver(out));
+    }
+}
+
+TEST_F(BasicPageTest, AMediaTypeChangeKeepsThePresentSetting) {
+    DevmodeBuffer in = Defaults();
+    DriverDevmode& devmode = AsDriver(in);
+    int from = static_cast<int>(devmode.PaperType.id) - kTzFirstMediaCode;
+    devmode.RegisteredSettings[from][kTzPresentSlot].brightness = 7;
+    DevmodeBuffer out;
+    Run(in, out,
+        [](HWND page) { EXPECT_TRUE(tzuser::ChooseText(page, kMediaType, u"Glossy Media")); });
+    EXPECT_EQ(AsDriver(out).RegisteredSettings[7][kTzPresentSlot].brightness, 7);
+}
+
+TEST_F(BasicPageTest, ChoosingThePresentSettingChangesNothing) {
+    DevmodeBuffer in = Defaults();
+    AsDriver(in).SelectedSetting = -1;
+    DevmodeBuffer unchanged;
+    Run(in, unchanged, [](HWND) {});
+    DevmodeBuffer out;
+    Run(in, out, [](HWND page) {
+        std::vector<tzuser::ItemRecord> items = tzuser::Control(page, kSettings).items;
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back(), (tzuser::ItemRecord{u"Present Setting", -1}));
+        EXPECT_TRUE(tzuser::Choose(page, kSettings, static_cast<int>(items.size()) - 1));
+    });
+    EXPECT_EQ(out, unchanged);
+    DevmodeBuffer first;
+    Run(in, first, [](HWND page) { EXPECT_TRUE(tzuser::Choose(page, kSettings, 0)); });
+    EXPECT_EQ(AsDriver(first).SelectedSetting, 0);
+}
+
+TEST_F(BasicPageTest, TheApplicationsPaperShowsNoAreaAndFitBecomesRatio) {
+    DevmodeBuffer in = Defaults();
+    DevmodeBuffer out;
+    Run(in, out, [](HWND page) {
+        EXPECT_TRUE(
+            tzuser::Choose(page, kMediaSize, IndexStarting(page, kMediaSize, u"By Application")));
+        EXPECT_FALSE(tzuser::Control(page, kAreaX).enabled);
+    });
+    EXPECT_EQ(AsDriver(out).dm.dmPaperSize, 256);
+    DevmodeBuffer fit = out;
+    AsDriver(fit).ScaleMode = 2;
+    AsDriver(fit).ScaleRatio = 150;
+    Run(fit, out, [](HWND page) { EXPECT_EQ(tzuser::Control(page, kScale).text, u"150%"); });
+    if (AsDriver(out).dm.dmPaperSize == 256) {
+        EXPECT_EQ(AsDriver(out).ScaleMode, 1u);
+        EXPECT_EQ(AsDriver(out).EffectiveScale, 150u);
+    }
+}
+
+TEST_F(BasicPageTest, WithoutPermissionTheSettingsAreDisabled) {
+    DevmodeBuffer out;
+    Run(
+        Defaults(), out,
+        [](HWND page) {
+            for (int id : {kPortrait, kLandscape, kRotate, kMediaType, kSettings, kMediaSize,
+                           kMediaSource}) {
+                EXPECT_FALSE(tzuser::Control(page, id).enabled) << id;
+            }
+        },
+        true, kPromptCopy | DM_NOPERMISSION);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "sheets/settings.h"
+
+#include "core/module.h"
+#include "tzdataaccess/client.h"
+#include "tzdataaccess/forms.h"
+
+#include <basicids.rh>
+
+#include <cstring>
+
+namespace tzui {
+namespace {
+
+constexpr WORD kRollSources = 0x0060;
+constexpr DWORD kMinimisedMargin = 270;
+constexpr LONG k16BitLongest = 32760; // 3276.0 mm
+constexpr int kPercent = 100;
+
+struct MarginChoice {
+    DWORD kind;
+    DWORD sheet;
+    DWORD roll;
+};
+// Margin kinds 2 and 3 have their own records; kind 4 is the minimised one; any other kind
+// takes the normal records.
+constexpr MarginChoice kMarginChoices[] = {
+    {kTzMarginType1, 267, 269},
+    {kTzMarginType2, 271, 272},
+    {kTzMarginMinimised, kMinimisedMargin, kMinimisedMargin},
+};
+constexpr MarginChoice kNormalMargins = {kTzMarginNormal, 266, 268};
+
+constexpr LONG kClassEdges[] = {4, 8, 12}; // first index of 720, 1440, and of 360 again
+constexpr SHORT kClasses[] = {360, 720, 1440};
+
+} // namespace
+
+Text LoadText(UINT id) {
+    const WCHAR* text = nullptr;
+    int length = LoadStringW(Module(), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 && text != nullptr ? Text(text, static_cast<size_t>(length)) : Text();
+}
+
+Text Widen(const char* text) {
+    Text wide;
+    for (; *text != 0; ++text) {
+        wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*text)));
+    }
+    return wide;
+}
+
+Text Bounded(const WCHAR* text, size_t capacity) {
+    size_t length = 0;
+    while (length < capacity && text[length] != 0) {
+        ++length;
+    }
+    return Text(text, length);
+}
+
+Text Number(LONG value) {
+    return Widen(std::to_string(value).c_str());
+}
+
+Text Tenths(LONG value) {
+    LONG magnitude = value < 0 ? -value : value;
+    Text sign = value < 0 ? Widen("-") : Text();
+    return sign + Number(magnitude / 10) + Widen(".") + Number(magnitude % 10);
+}
+
+bool RollSource(const DriverDevmode& devmode) {
+    return (devmode.dm.dmDefaultSource & kRollSources) != 0;
+}
+
+DWORD MarginFor(const DriverDevmode& devmode) {
+    if (devmode.MinimizeMargin != 0) {
+        return kMinimisedMargin;
+    }
+    MarginChoice choice = kNormalMargins;
+    for (const MarginChoice& known : kMarginChoices) {
+        if (known.kind == devmode.Margin.type) {
+            choice = known;
+        }
+    }
+    return RollSource(devmode) ? choice.roll : choice.sheet;
+}
+
+void ReloadMargin(DriverDevmode& devmode) {
+    MarginRec margin{};
+    if (tzaccess::MarginSearch(MarginFor(devmode), &margin)) {
+        devmode.Margin = margin;
+    }
+}
+
+LONG FitScale(const DocumentContext& context) {
+    const DriverDevmode& devmode = context.working;
+    tzaccess::FormRec source{};
+    tzaccess::FormRec target{};
+    MarginRec margin{};
+    DWORD margin_id = devmode.MinimizeMargin != 0 ? kMinimisedMargin
+                      : RollSource(devmode)       ? kNormalMargins.roll
+                                                  : kNormalMargins.sheet;
+    if (!tzaccess::FormByCode(&context.forms, static_cast<WORD>(devmode.dm.dmPaperSize), &source) ||
+        !tzaccess::FormByCode(&context.forms, static_cast<WORD>(devmode.FitPaper), &target) ||
+        !tzaccess::MarginSearch(margin_id, &margin)) {
+        return 0;
+    }
+    const LONG along = margin.bottom + margin.top;
+    const LONG across = margin.left + margin.right;
+    if (source.length <= along || source.width <= across) {
+        return 0;
+    }
+    LONG by_length = (target.length - along) * kPercent / (source.length - along);
+    LONG by_width = (target.width - across) * kPercent / (source.width - across);
+    return by_length < by_width ? by_length : by_width;
+}
+
+void ClampUserSizesFor16Bit(DocumentContext& context, HWND owner) {
+    DriverDevmode& devmode = context.working;
+    if ((devmode.PrintMode & kTzMode16Bit) == 0) {
+        return;
+    }
+    for (TzUserSize& size : devmode.UserSizes) {
+        DWORD& longest = size.width > size.length ? size.width : size.length;
+        if (longest <= static_cast<DWORD>(k16BitLongest)) {
+            continue;
+        }
+        longest = k16BitLongest;
+        Text text = LoadText(IDS_16BIT_WARNING);
+        Text caption = LoadText(IDS_WARNING);
+        MessageBoxW(owner, text.c_str(), caption.c_str(), MB_ICONWARNING);
+        tzaccess::UpdateUserForms(&context.forms,
+                                  reinterpret_cast<const tzaccess::UserSize*>(devmode.UserSizes),
+                                  kTzUserSizes);
+    }
+}
+
+SHORT ResolutionClass(LONG resolution_index) {
+    for (size_t n = 0; n < std::size(kClassEdges); ++n) {
+        if (resolution_index < kClassEdges[n]) {
+            return kClasses[n];
+        }
+    }
+    return kClasses[0];
+}
+
+void ApplyToCaller(DocumentContext& context) {
+    if ((context.mode & DM_COPY) != 0 && context.output != nullptr) {
+        std::memcpy(context.output, &context.working, kTzDevmodeSize);
+    }
+}
+
+} // namespace tzui

@@ -1,0 +1,46 @@
+// Operations of the document sheet's pages on the working DEVMODE that more than one page
+// needs: texts, the margin record, the fit scale, the 16-bit clamp of the user sizes and the
+// apply path.
+#pragma once
+
+#include <windows.h>
+
+#include "core/contexts.h"
+
+#include <string>
+
+namespace tzui {
+
+using Text = std::basic_string<WCHAR>;
+
+// The module's string, empty when there is none.
+Text LoadText(UINT id);
+Text Widen(const char* text);
+// A name field of a record: up to its terminator or its end.
+Text Bounded(const WCHAR* text, size_t capacity);
+// Tenths as "%ld.%ld": 1234 as "123.4".
+Text Tenths(LONG value);
+Text Number(LONG value);
+
+// The source is a roll (dmDefaultSource has a bit of 0x60).
+bool RollSource(const DriverDevmode& devmode);
+// The margin record the settings call for: 270 when margins are minimised, else by the margin
+// kind for sheets or rolls.
+DWORD MarginFor(const DriverDevmode& devmode);
+void ReloadMargin(DriverDevmode& devmode);
+
+// The percent that fits the DEVMODE's paper onto the fit target paper; 0 when either paper is
+// missing from the forms list or leaves nothing inside its margins.
+LONG FitScale(const DocumentContext& context);
+
+// In 16-bit compatible mode, user sizes longer than 3276.0 mm are cut to it, each with a
+// warning box, and the forms list takes the user sizes.
+void ClampUserSizesFor16Bit(DocumentContext& context, HWND owner);
+
+// The resolution class of a quality mode: 360, 720 or 1440.
+SHORT ResolutionClass(LONG resolution_index);
+
+// A page's apply: the working DEVMODE to the caller when the caller asked for a copy.
+void ApplyToCaller(DocumentContext& context);
+
+} // namespace tzui
