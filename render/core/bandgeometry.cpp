@@ -1,6 +1,6 @@
 #include "render/core/bandgeometry.h"
 
-#include "render/raster/bandconvert.h"
+#include "render/band/bandconvert.h"
 
 #include <algorithm>
 

@@ -95,9 +95,9 @@ bool PageStopped(DevData* dev) {
 }
 
 // What the band routine reads of the instance for the current band.
-tzraster::BandJob JobOf(DevData* dev) {
+tzband::BandJob JobOf(DevData* dev) {
     RasterSurface& r = dev->raster;
-    tzraster::BandJob job{};
+    tzband::BandJob job{};
     job.pageKind = dev->pageKind;
     job.mirrored = (dev->outputMethod & kOutputMirrorWalk) != 0;
     job.pageWidth = dev->writer.transform.printableWidth;
@@ -127,9 +127,9 @@ int ConvertBand(DevData* dev) {
         EngUnlockSurface(so);
         return 0;
     }
-    const tzraster::BandBitmap band = {static_cast<uint8_t*>(so->pvScan0), so->lDelta,
-                                       so->iBitmapFormat, so->sizlBitmap.cx, so->sizlBitmap.cy};
-    const tzraster::BandRect rect = {r.band.left, r.band.top, r.band.right, r.band.bottom};
+    const tzband::BandBitmap band = {static_cast<uint8_t*>(so->pvScan0), so->lDelta,
+                                     so->iBitmapFormat, so->sizlBitmap.cx, so->sizlBitmap.cy};
+    const tzband::BandRect rect = {r.band.left, r.band.top, r.band.right, r.band.bottom};
     const int result = r.bandRoutine(JobOf(dev), band, rect);
     EngUnlockSurface(so);
     return result;
@@ -148,7 +148,7 @@ extern "C" BOOL APIENTRY DrvStartBanding(SURFOBJ* pso, POINTL* pptl) {
     }
     dev->writer.jobFlags |= kBandingStarted;
     PlaceRasterPage(dev);
-    dev->raster.bandRoutine = tzraster::BandRoutineFor(dev->colourMode & kColourModeSurfaceMask);
+    dev->raster.bandRoutine = tzband::BandRoutineFor(dev->colourMode & kColourModeSurfaceMask);
     if (!StartBands(dev)) {
         return FALSE;
     }

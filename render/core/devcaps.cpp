@@ -1,6 +1,6 @@
 #include "render/core/devcaps.h"
 
-#include "render/core/enable_error.h"
+#include "render/core/enableerror.h"
 #include "render/core/palettes.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 #include <winddi.h>
 #include <winspool.h>
 
-#include "render/core/colour_setup.h"
+#include "render/core/coloursetup.h"
 #include "render/core/devcaps.h"
 #include "render/core/devdata.h"
-#include "render/core/enable_error.h"
+#include "render/core/enableerror.h"
 #include "render/core/jobsettings.h"
 #include "render/core/module.h"
 #include "tzdataaccess/client.h"
@@ -155,6 +155,8 @@ extern "C" DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW* pdm, LPWSTR, ULONG cPat, HSUR
         return nullptr;
     }
 
+    // Every failure text here is the driver's own message and stays byte for byte as it is,
+    // spelling and leading blank included; a text names its step, not the function doing it.
     Steps steps;
     auto* job = static_cast<DriverDevmode*>(GlobalAlloc(GPTR, kSettingsSize));
     RenderSetup setup = {};

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <winddi.h>
 
-#include "render/raster/bandconvert.h"
+#include "render/band/bandconvert.h"
 #include "render/engine/context.h"
 
 namespace tzrender {
@@ -14,9 +14,9 @@ struct DevData;
 
 struct RasterSurface {
     HSURF bandBitmap;
-    tzraster::BandRoutine bandRoutine; // chosen by DrvStartBanding
-    RECTL band;                        // current band on the page, GDI pixels
-    LONG bandStep;                     // negative when bands run backwards
+    tzband::BandRoutine bandRoutine; // chosen by DrvStartBanding
+    RECTL band;                      // current band on the page, GDI pixels
+    LONG bandStep;                   // negative when bands run backwards
     WORD copiesDone;
     BYTE* planes[3]; // red, green, blue; the grey formats use the first only
     LONG planeWidth;

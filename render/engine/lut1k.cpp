@@ -1,7 +1,7 @@
 // Generate1KLut: the 1K LUT of a device instance from its colour table block.
 #include "render/engine/recipesetup.h"
 
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "render/engine/colourblock.h"
 #include "render/engine/curve5.h"
 #include "render/engine/linearrecipe.h"

@@ -1,6 +1,6 @@
 #include "render/engine/recipesetup.h"
 
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "render/words/colourmode.h"
 #include "render/words/recipe.h"
 

@@ -1,6 +1,6 @@
 #include "render/engine/recipeview.h"
 
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "render/engine/colourblock.h"
 
 #include <algorithm>

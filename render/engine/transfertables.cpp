@@ -1,6 +1,6 @@
 #include "render/engine/transfertables.h"
 
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "render/engine/colourblock.h"
 #include "render/engine/inkcurve.h"
 #include "render/engine/inputtables.h"

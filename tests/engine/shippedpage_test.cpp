@@ -3,7 +3,7 @@
 // every dither and for colour and gray input.
 #include "enginefixture.h"
 
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "colour_jobs.h"
 #include "render/engine/context.h"
 #include "render/engine/recipesetup.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "render/raster/bandsaturation.h"
+#include "render/band/bandsaturation.h"
 #include "render/core/devdata.h"
-#include "render/core/enable_error.h"
+#include "render/core/enableerror.h"
 #include "render/core/jobsettings.h"
 #include "modules.h"
 #include "render/core/module.h"
@@ -330,7 +330,7 @@ TEST_F(EnableTest, HostRasterised256ColourJobsGetTheCorrectedStandardPalette) {
             // Neutrals stay neutral at any saturation: white prints no dots.
             const bool gray = rgb[0] == rgb[1] && rgb[1] == rgb[2];
             if (c.saturation != 0 && !gray) {
-                tzraster::SaturatePixel(dev->saturationTable, rgb);
+                tzband::SaturatePixel(dev->saturationTable, rgb);
             }
             for (int channel = 0; channel < 3; ++channel) {
                 EXPECT_EQ(dev->lut[1 + channel][e.index],

@@ -1,6 +1,6 @@
 // The transfer tables: result codes, the input tables with each adjustment, the section's
 // tables, dot levels, and the invariants over every recipe the settings can select.
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "colour_jobs.h"
 #include "render/engine/colourblock.h"
 #include "render/engine/inkcurve.h"

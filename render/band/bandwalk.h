@@ -2,12 +2,12 @@
 // Where a band lies on the page in the plotter's scan order, and how the walk over the band
 // bitmap runs so that it meets the pixels in that order.
 
-#include "render/raster/bandconvert.h"
+#include "render/band/bandconvert.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace tzraster {
+namespace tzband {
 
 // Page coordinates in scan order: rows along the feed, columns across it; ends exclusive.
 struct ScanBox {
@@ -45,4 +45,4 @@ inline bool RotatedKind(uint32_t pageKind) {
     return (pageKind & kPageTurnedBit) != 0;
 }
 
-} // namespace tzraster
+} // namespace tzband

@@ -1,4 +1,4 @@
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 
 #include <algorithm>
 

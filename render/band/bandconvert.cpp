@@ -1,9 +1,9 @@
-#include "render/raster/bandconvert.h"
+#include "render/band/bandconvert.h"
 
-#include "render/raster/bandsaturation.h"
-#include "render/raster/bandwalk.h"
+#include "render/band/bandsaturation.h"
+#include "render/band/bandwalk.h"
 
-namespace tzraster {
+namespace tzband {
 namespace {
 
 constexpr uint8_t kInk = 255;
@@ -227,4 +227,4 @@ BandRoutine BandRoutineFor(uint32_t surfaceFormat) {
     }
 }
 
-} // namespace tzraster
+} // namespace tzband

@@ -1,8 +1,8 @@
-#include "render/raster/bandsaturation.h"
+#include "render/band/bandsaturation.h"
 
 #include <array>
 
-namespace tzraster {
+namespace tzband {
 namespace {
 
 // Floored products with the luminance weights 0.299, 0.587, 0.114.
@@ -42,4 +42,4 @@ void SaturatePixel(const uint8_t* table, uint8_t* rgb) {
     }
 }
 
-} // namespace tzraster
+} // namespace tzband

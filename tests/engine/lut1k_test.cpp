@@ -1,6 +1,6 @@
 // Generate1KLut: the section or record each job reads, what the recipe receives, the
 // identity on every failure, and the LUTs of the shipped blocks.
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "colour_jobs.h"
 #include "render/engine/linearrecipe.h"
 #include "render/engine/recipesetup.h"

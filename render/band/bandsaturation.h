@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace tzraster {
+namespace tzband {
 
 // Saturates one pixel, bytes red, green, blue, in place; a neutral pixel stays as it is.
 void SaturatePixel(const uint8_t* table, uint8_t* rgb);
 
-} // namespace tzraster
+} // namespace tzband

@@ -1,6 +1,6 @@
 // The recipe header: byte orders by version, defaults of a missing recipe, the resolution
 // pair, the recipe's size for a job and the job settings written into it.
-#include "render/engine/colorrecipe.h"
+#include "render/engine/colourrecipe.h"
 #include "colour_jobs.h"
 #include "render/engine/linearrecipe.h"
 #include "render/engine/recipesetup.h"

@@ -1,6 +1,6 @@
-#include "render/core/colour_setup.h"
+#include "render/core/coloursetup.h"
 
-#include "render/raster/bandsaturation.h"
+#include "render/band/bandsaturation.h"
 #include "render/core/palettes.h"
 #include "render/engine/recipesetup.h"
 
@@ -59,7 +59,7 @@ void TranslatePalette(DevData* dev) {
         const ULONG entry = kStandardPalette[i];
         uint8_t rgb[3] = {RedOf(entry), GreenOf(entry), BlueOf(entry)};
         if (dev->saturation != 0) {
-            tzraster::SaturatePixel(dev->saturationTable, rgb);
+            tzband::SaturatePixel(dev->saturationTable, rgb);
         }
         const bool gray = rgb[0] == rgb[1] && rgb[1] == rgb[2];
         for (int c = 0; c < 3; ++c) {

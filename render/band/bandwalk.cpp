@@ -1,6 +1,6 @@
-#include "render/raster/bandwalk.h"
+#include "render/band/bandwalk.h"
 
-namespace tzraster {
+namespace tzband {
 namespace {
 
 // Walk directions before mirroring: along the source's x axis, then along its y axis.
@@ -95,4 +95,4 @@ int32_t BandPixelBytes(uint32_t format) {
     return format >= kFirst && format <= kLast ? static_cast<int32_t>(format - kFirst + 1) : 0;
 }
 
-} // namespace tzraster
+} // namespace tzband

@@ -1,4 +1,4 @@
-#include "render/raster/bandconvert.h"
+#include "render/band/bandconvert.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-using tzraster::BandBitmap;
-using tzraster::BandJob;
-using tzraster::BandRect;
+using tzband::BandBitmap;
+using tzband::BandJob;
+using tzband::BandRect;
 using Bytes = std::vector<uint8_t>;
 using Grid = std::vector<std::vector<int>>;
 
@@ -158,7 +158,7 @@ TEST(BandMapping, EveryPageKindAndMirrorPutsThePixelsInScanOrder) {
         Planes planes(4, 8);
         BandJob job = Job(engine, planes, c.kind, 3, 2, 8);
         job.mirrored = c.mirrored;
-        ASSERT_EQ(tzraster::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 0, 3, 2}), 1);
+        ASSERT_EQ(tzband::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 0, 3, 2}), 1);
         ASSERT_EQ(engine.calls.size(), 1u);
         const Call& call = engine.calls[0];
         const int rows = static_cast<int>(c.rows.size());
@@ -205,8 +205,8 @@ TEST(BandMapping, BandsInChunksAddUpToTheWholePage) {
                 Planes referencePlanes(scanColumns, scanRows);
                 BandJob job = Job(reference, referencePlanes, kind, kWidth, kHeight, scanRows);
                 job.mirrored = mirrored;
-                ASSERT_EQ(
-                    tzraster::BandToEngineRGB(job, whole.View(kBmf24), {0, 0, kWidth, kHeight}), 1);
+                ASSERT_EQ(tzband::BandToEngineRGB(job, whole.View(kBmf24), {0, 0, kWidth, kHeight}),
+                          1);
                 const Grid expected = Assemble(reference.calls, scanRows, scanColumns);
 
                 Engine banded;
@@ -221,7 +221,7 @@ TEST(BandMapping, BandsInChunksAddUpToTheWholePage) {
                     Bitmap band(across ? kWidth : kBand, across ? kBand : kHeight, 3, bottomUp);
                     PaintLabels(band, kWidth, rect.left, rect.top);
                     const size_t before = banded.calls.size();
-                    ASSERT_EQ(tzraster::BandToEngineRGB(job, band.View(kBmf24), rect), 1);
+                    ASSERT_EQ(tzband::BandToEngineRGB(job, band.View(kBmf24), rect), 1);
                     const int bandRows = across ? rect.bottom - rect.top : rect.right - rect.left;
                     int rowsSent = 0;
                     for (size_t i = before; i < banded.calls.size(); ++i) {
@@ -248,7 +248,7 @@ TEST(BandMapping, RowsOfAJoinedPageFollowTheEarlierPages) {
         Planes planes(4, 8);
         BandJob job = Job(engine, planes, kind, 3, 4, 8);
         job.feedOrigin = 40;
-        ASSERT_EQ(tzraster::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 2, 3, 4}), 1);
+        ASSERT_EQ(tzband::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 2, 3, 4}), 1);
         ASSERT_EQ(engine.calls.size(), 1u);
         const tzengine::EngineRect s = engine.calls[0].segment;
         if (kind == kRollAcross) {
@@ -276,7 +276,7 @@ TEST(BandMapping, EmptyBandsMakeNoEngineCall) {
             Engine engine;
             Planes planes(4, 4);
             const BandJob job = Job(engine, planes, kind, 3, 2, 4);
-            EXPECT_EQ(tzraster::BandToEngineRGB(job, bitmap.View(kBmf24), rect), 1);
+            EXPECT_EQ(tzband::BandToEngineRGB(job, bitmap.View(kBmf24), rect), 1);
             EXPECT_TRUE(engine.calls.empty());
         }
     }
@@ -324,7 +324,7 @@ TEST(BandConversion, GreyAndIndexedPixelsBecomePlaneValues) {
             job.channelTable[0] = red;
             job.channelTable[1] = green;
             job.channelTable[2] = blue;
-            const tzraster::BandRoutine routine = tzraster::BandRoutineFor(c.surface);
+            const tzband::BandRoutine routine = tzband::BandRoutineFor(c.surface);
             ASSERT_EQ(routine(job, bitmap.View(format), {0, 0, 6, 1}), 1);
             ASSERT_EQ(engine.calls.size(), 1u);
             for (int p = 0; p < engine.planes; ++p) {
@@ -335,12 +335,12 @@ TEST(BandConversion, GreyAndIndexedPixelsBecomePlaneValues) {
 }
 
 TEST(BandConversion, RoutineChosenBySurfaceFormat) {
-    EXPECT_EQ(tzraster::BandRoutineFor(1), tzraster::BandToEngineRGB);
-    EXPECT_EQ(tzraster::BandRoutineFor(2), tzraster::BandToEngineIndexed);
-    EXPECT_EQ(tzraster::BandRoutineFor(16), tzraster::BandToEngineGrey);
-    EXPECT_EQ(tzraster::BandRoutineFor(32), tzraster::BandToEngineGrey);
-    EXPECT_EQ(tzraster::BandRoutineFor(0), nullptr);
-    EXPECT_EQ(tzraster::BandRoutineFor(4), nullptr);
+    EXPECT_EQ(tzband::BandRoutineFor(1), tzband::BandToEngineRGB);
+    EXPECT_EQ(tzband::BandRoutineFor(2), tzband::BandToEngineIndexed);
+    EXPECT_EQ(tzband::BandRoutineFor(16), tzband::BandToEngineGrey);
+    EXPECT_EQ(tzband::BandRoutineFor(32), tzband::BandToEngineGrey);
+    EXPECT_EQ(tzband::BandRoutineFor(0), nullptr);
+    EXPECT_EQ(tzband::BandRoutineFor(4), nullptr);
 }
 
 std::vector<uint8_t> SaturationTable(int value) {
@@ -390,7 +390,7 @@ TEST(BandConversion, SaturationMovesColoursFromTheirLuminanceAndLeavesGreysAlone
         Planes planes(8, 1);
         BandJob job = Job(engine, planes, kRollAcross, 7, 1, 1);
         job.saturation = table.data();
-        ASSERT_EQ(tzraster::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 0, 7, 1}), 1);
+        ASSERT_EQ(tzband::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 0, 7, 1}), 1);
         ASSERT_EQ(engine.calls.size(), 1u);
         for (int x = 0; x < 7; ++x) {
             const Rgb got = {engine.calls[0].planes[0][0][x], engine.calls[0].planes[1][0][x],
@@ -407,7 +407,7 @@ TEST(BandConversion, NoSaturationTableLeavesPixelsAsDrawn) {
     Engine engine;
     Planes planes(4, 1);
     const BandJob job = Job(engine, planes, kRollAcross, 2, 1, 1);
-    ASSERT_EQ(tzraster::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 0, 2, 1}), 1);
+    ASSERT_EQ(tzband::BandToEngineRGB(job, bitmap.View(kBmf24), {0, 0, 2, 1}), 1);
     EXPECT_EQ(engine.calls[0].planes[0][0], (std::vector<int>{200, 250}));
     EXPECT_EQ(engine.calls[0].planes[1][0], (std::vector<int>{100, 10}));
     EXPECT_EQ(engine.calls[0].planes[2][0], (std::vector<int>{50, 0}));
@@ -445,7 +445,7 @@ TEST(BandConversion, BandsThatDoNotFitTheJobFailWithoutAnEngineCall) {
         BandBitmap band = bitmap.View(kBmf24);
         BandRect rect{0, 0, 4, 2};
         c.change(job, band, rect);
-        EXPECT_EQ(tzraster::BandToEngineRGB(job, band, rect), 0);
+        EXPECT_EQ(tzband::BandToEngineRGB(job, band, rect), 0);
         EXPECT_TRUE(engine.calls.empty());
     }
 }
@@ -456,7 +456,7 @@ TEST(BandConversion, IndexedWithoutTablesFails) {
     Planes planes(4, 1);
     BandJob job = Job(engine, planes, kRollAcross, 2, 1, 1);
     job.surfaceFormat = kColourModeIndexed8;
-    EXPECT_EQ(tzraster::BandToEngineIndexed(job, bitmap.View(kBmf8), {0, 0, 2, 1}), 0);
+    EXPECT_EQ(tzband::BandToEngineIndexed(job, bitmap.View(kBmf8), {0, 0, 2, 1}), 0);
     EXPECT_TRUE(engine.calls.empty());
 }
 
@@ -468,7 +468,7 @@ TEST(BandConversion, AnEngineFailureStopsTheBand) {
     Planes planes(4, 2);
     BandJob job = Job(engine, planes, kRollAcross, 2, 5, 2);
     job.surfaceFormat = kColourModeGray;
-    EXPECT_EQ(tzraster::BandToEngineGrey(job, bitmap.View(kBmf8), {0, 0, 2, 5}), 0);
+    EXPECT_EQ(tzband::BandToEngineGrey(job, bitmap.View(kBmf8), {0, 0, 2, 5}), 0);
     EXPECT_EQ(engine.calls.size(), 2u);
 }
 

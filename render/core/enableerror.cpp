@@ -1,4 +1,4 @@
-#include "render/core/enable_error.h"
+#include "render/core/enableerror.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace tzraster {
+namespace tzband {
 
 // Surface pixels, right and bottom exclusive.
 struct BandRect {
@@ -58,4 +58,4 @@ using BandRoutine = int (*)(const BandJob& job, const BandBitmap& band, const Ba
 // The routine for a surface format, or null for an unknown one.
 BandRoutine BandRoutineFor(uint32_t surfaceFormat);
 
-} // namespace tzraster
+} // namespace tzband
