@@ -83,6 +83,7 @@ std::string UnreadableRaster(const cups_page_header2_t& header) {
 BandPainter::BandPainter(PageRows& rows, const cups_page_header2_t& header, const GDIINFO& gdi,
                          SIZEL page, SIZEL band)
     : rows_(rows), convert_(Find(header)->convert), pixelBytes_(header.cupsBitsPerPixel / 8),
+      copies_(Find(header)->convert == FromRgb && header.HWResolution[0] == gdi.ulLogPixelsX),
       page_(page), band_(band),
       columns_(Map(page.cx, gdi.ptlPhysOffset.x, gdi.ulLogPixelsX, header.HWResolution[0],
                    header.cupsWidth,
@@ -110,6 +111,11 @@ bool BandPainter::PaintRow(LONG y, LONG left, LONG right, BYTE* rgb, std::string
                                   static_cast<unsigned>(*last - from + 1), error);
     if (span == nullptr) {
         return false;
+    }
+    if (copies_ && columns_[static_cast<size_t>(left)] >= 0 &&
+        columns_[static_cast<size_t>(right - 1)] >= 0) {
+        std::memcpy(rgb, span, static_cast<size_t>(right - left) * 3);
+        return true;
     }
     for (LONG x = left; x < right; ++x, rgb += 3) {
         const LONG column = columns_[static_cast<size_t>(x)];

@@ -37,6 +37,7 @@ private:
     PageRows& rows_;
     Convert convert_;
     unsigned pixelBytes_;
+    bool copies_; // RGB at the drawing resolution: a row inside the raster is copied whole
     SIZEL page_;
     SIZEL band_;
     std::vector<LONG> columns_; // the raster column of each device column, -1 outside it

@@ -1,11 +1,13 @@
 // The CUPS test's helper: makes its documents (a colour chart as a PDF of several pages and as
-// a PNG), stands in for the plotter on a loopback port (every connection's bytes stored as one
-// job), and checks a received job with the job viewer: its pages, their paper and the inks of
-// every patch of the chart.
+// a PNG; for measurements a photograph's stand-in and its CUPS raster), stands in for the plotter
+// on a loopback port (every connection's bytes stored as one job), and checks a received job with
+// the job viewer: its pages, their paper and the inks of every patch of the chart.
 #include "inkplanes.h"
 #include "tzhost/chart.h"
 
 #include <arpa/inet.h>
+#include <cups/raster.h>
+#include <fcntl.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <netinet/in.h>
@@ -140,6 +142,89 @@ int Listen(const char* portFile, const std::string& folder) {
     }
 }
 
+// A photograph's stand-in of `width` x `height` pixels: smooth colour gradients with grain.
+int Photo(const char* path, int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, width, height);
+    cairo_pattern_add_color_stop_rgb(across, 0, 0.9, 0.2, 0.1);
+    cairo_pattern_add_color_stop_rgb(across, 0.5, 0.2, 0.7, 0.3);
+    cairo_pattern_add_color_stop_rgb(across, 1, 0.1, 0.2, 0.8);
+    cairo_set_source(cr, across);
+    cairo_paint(cr);
+    cairo_pattern_destroy(across);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    unsigned seed = 1;
+    BYTE* bits = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width * 4; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int grain = static_cast<int>(seed >> 28) - 8;
+            BYTE& b = bits[static_cast<size_t>(y) * stride + x];
+            b = static_cast<BYTE>(std::clamp(b + grain, 0, 255));
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok ? 0 : 1;
+}
+
+// The CUPS raster of one sheet of WIDTH x LENGTH mm at DPI in RGB, the PNG scaled to fit inside
+// margins of MARGIN mm, keeping its proportions, centred, by nearest pixel: what a rasteriser
+// gives the filter for that image.
+int Raster(const char* png, const char* path, int dpi, double width, double length, double margin) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "cupscheck: cannot read %s\n", png);
+        return 1;
+    }
+    const int iw = cairo_image_surface_get_width(image);
+    const int ih = cairo_image_surface_get_height(image);
+    const BYTE* bits = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    cups_page_header2_t header = {};
+    header.HWResolution[0] = header.HWResolution[1] = static_cast<unsigned>(dpi);
+    header.PageSize[0] = static_cast<unsigned>(std::lround(width / kMillimetresPerInch * 72));
+    header.PageSize[1] = static_cast<unsigned>(std::lround(length / kMillimetresPerInch * 72));
+    header.cupsWidth = static_cast<unsigned>(std::lround(width / kMillimetresPerInch * dpi));
+    header.cupsHeight = static_cast<unsigned>(std::lround(length / kMillimetresPerInch * dpi));
+    header.cupsBitsPerColor = 8;
+    header.cupsBitsPerPixel = 24;
+    header.cupsBytesPerLine = header.cupsWidth * 3;
+    header.cupsColorOrder = CUPS_ORDER_CHUNKED;
+    header.cupsColorSpace = CUPS_CSPACE_RGB;
+    header.NumCopies = 1;
+    const int inset = static_cast<int>(std::lround(margin / kMillimetresPerInch * dpi));
+    const SIZEL area = {static_cast<LONG>(header.cupsWidth) - 2 * inset,
+                        static_cast<LONG>(header.cupsHeight) - 2 * inset};
+    const RECTL fit = tzhost::FitInto(SIZEL{iw, ih}, area);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_WRITE);
+    cupsRasterWriteHeader2(raster, &header);
+    std::vector<BYTE> row(header.cupsBytesPerLine);
+    for (unsigned y = 0; y < header.cupsHeight; ++y) {
+        std::fill(row.begin(), row.end(), BYTE{255});
+        const LONG fy = static_cast<LONG>(y) - inset - fit.top;
+        if (fy >= 0 && fy < fit.bottom - fit.top) {
+            const BYTE* src = bits + static_cast<size_t>(fy * ih / (fit.bottom - fit.top)) * stride;
+            for (LONG fx = 0; fx < fit.right - fit.left; ++fx) {
+                const BYTE* p = src + static_cast<size_t>(fx * iw / (fit.right - fit.left)) * 4;
+                BYTE* q = row.data() + static_cast<size_t>(inset + fit.left + fx) * 3;
+                q[0] = p[2];
+                q[1] = p[1];
+                q[2] = p[0];
+            }
+        }
+        cupsRasterWritePixels(raster, row.data(), header.cupsBytesPerLine);
+    }
+    cupsRasterClose(raster);
+    cairo_surface_destroy(image);
+    return close(fd) == 0 ? 0 : 1;
+}
+
 std::vector<std::string> Pages(const std::string& job) {
     std::vector<std::string> pages;
     for (size_t at = job.find(kPageStart); at != std::string::npos;) {
@@ -249,8 +334,10 @@ int Check(const char* path, int pages, double width, double length) {
     return failures == 0 ? 0 : 1;
 }
 
-constexpr char kUsage[] = "usage: cupscheck chart-pdf FILE PAGES | chart-png FILE | free-port |\n"
-                          "       listen PORT-FILE FOLDER | check JOB PAGES WIDTH LENGTH\n";
+constexpr char kUsage[] =
+    "usage: cupscheck chart-pdf FILE PAGES | chart-png FILE | free-port |\n"
+    "       listen PORT-FILE FOLDER | check JOB PAGES WIDTH LENGTH |\n"
+    "       photo FILE WIDTH HEIGHT | raster PNG FILE DPI WIDTH LENGTH MARGIN\n";
 
 } // namespace
 
@@ -270,6 +357,13 @@ int main(int argc, char** argv) {
     }
     if (command == "check" && argc == 6) {
         return Check(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::atof(argv[5]));
+    }
+    if (command == "photo" && argc == 5) {
+        return Photo(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    if (command == "raster" && argc == 8) {
+        return Raster(argv[2], argv[3], std::atoi(argv[4]), std::atof(argv[5]), std::atof(argv[6]),
+                      std::atof(argv[7]));
     }
     std::fputs(kUsage, stderr);
     return 2;
