@@ -69,7 +69,7 @@ TEST(PreviewKey, BaseAndFlagsFromSourceMarginsDirectionMirrorAndPlacement) {
     devmode.dm.dmOrientation = DMORIENT_LANDSCAPE;
     devmode.MirrorOff = 1;
     devmode.dm.dmColor = DMCOLOR_COLOR;
-    devmode.ColorSetting = kTzSurface24Bit;
+    devmode.ColorSetting = kTzColorSetting24Bit;
     EXPECT_EQ(PreviewKey(devmode, sheet, kUpright, true), kPreviewColour | 256);
     devmode.dm.dmColor = DMCOLOR_MONOCHROME;
     devmode.ColorSetting = kTzGrayscale;

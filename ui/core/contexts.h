@@ -28,10 +28,13 @@ struct DocumentContext {
     DriverDevmode working;  // what the pages edit; the only copy written back
     DriverDevmode defaults; // built from nothing, for the pages' Initialize
     tzaccess::FormsList forms;
-    BOOL editable;   // the caller's mode lacks DM_NOPERMISSION
-    LPWSTR helpFile; // the driver's help file, or null
+    DWORD previewKey;   // the preview picture shown (bitmap number and colour bits)
+    BOOL editable;      // the caller's mode lacks DM_NOPERMISSION
+    BOOL staleControls; // the Basic page must not read its media selections back on apply
+    LPWSTR helpFile;    // the driver's help file, or null
     VersionPageData version;
-    DWORD mode; // the caller's fMode
+    BOOL applied; // a page applied; cleared when the sheet is cancelled
+    DWORD mode;   // the caller's fMode
     PDEVMODEW output;
     PFNCOMPROPSHEET comPropSheet;
     HANDLE sheet;

@@ -73,7 +73,8 @@ bool Grayscale(const DriverDevmode& devmode) {
     return devmode.dm.dmColor == DMCOLOR_MONOCHROME && (devmode.ColorSetting & kTzGrayscale);
 }
 bool Colour(const DriverDevmode& devmode) {
-    return devmode.dm.dmColor == DMCOLOR_COLOR && (devmode.ColorSetting & kTzSurfaceMask);
+    return devmode.dm.dmColor == DMCOLOR_COLOR &&
+           (devmode.ColorSetting & kTzColorSettingSurfaceMask);
 }
 
 const char* ColourName(const DriverDevmode& devmode) {
