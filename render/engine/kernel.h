@@ -2,6 +2,7 @@
 // The state a band driver hands to its kernel, and the kernel signature shared by all methods.
 
 #include "render/engine/context.h"
+#include "render/engine/dotlevels.h"
 #include "render/engine/separation.h"
 
 #include <cstdint>
@@ -33,6 +34,10 @@ struct BandState {
     const uint16_t* thresholds;
     int side;
     int rowCounter;
+    // Variable dots: each plane's intervals; for the threshold methods their matrices, three of
+    // side x side entries per plane.
+    PlaneIntervals intervals[kMaxPlanes];
+    const uint16_t* levelMatrices;
     // Error diffusion.
     uint16_t* carry;    // per source pixel, one value per plane
     int16_t* errorRows; // two rows of dots + 4 entries, one value per plane in each entry
@@ -75,11 +80,19 @@ void MatrixColour(BandState& band);
 void MatrixGray(BandState& band);
 void DiffusionColour(BandState& band);
 void DiffusionGray(BandState& band);
+// Variable dots: two bits per dot.
+void OrderedVariableColour(BandState& band);
+void OrderedVariableGray(BandState& band);
+void MatrixVariableColour(BandState& band);
+void MatrixVariableGray(BandState& band);
 
 // Set-ups at every band: fill the halftone memory with the method's thresholds. The matrix
 // method needs the stored 128 x 128 array; false without it.
 void BuildOrderedThresholds(uint16_t* memory);
 bool CopyMatrixThresholds(const HalftoneContext& context, uint16_t* memory);
+// Variable dots of a threshold method: each plane's intervals and matrices from the base
+// matrix (side x side) into `memory`, three matrices per plane.
+void BuildLevelMatrices(BandState& band, const uint16_t* base, int side, uint16_t* memory);
 
 // Error diffusion at the page's first band: clears the rows and the carry buffer and primes
 // the planes. Returns 0, 1 when the owner's write failed, -1 on an invalid dot value.

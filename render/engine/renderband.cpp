@@ -23,19 +23,23 @@ constexpr int32_t kOutputReserve = 70; // commands around four plane rows
 constexpr int kPlaneRowsReserved = 4;
 
 struct Driver {
+    int dotDepth;
     int inputFormat;
     int method;
     Kernel kernel;
 };
 
-// Dot depth 1 drivers; the variable-dot drivers take their own rows here.
 constexpr Driver kDrivers[] = {
-    {kInputColour, kHalftoneOrdered, OrderedColour},
-    {kInputColour, kHalftoneMatrix, MatrixColour},
-    {kInputColour, kHalftoneErrorDiffusion, DiffusionColour},
-    {kInputGray, kHalftoneOrdered, OrderedGray},
-    {kInputGray, kHalftoneMatrix, MatrixGray},
-    {kInputGray, kHalftoneErrorDiffusion, DiffusionGray},
+    {1, kInputColour, kHalftoneOrdered, OrderedColour},
+    {1, kInputColour, kHalftoneMatrix, MatrixColour},
+    {1, kInputColour, kHalftoneErrorDiffusion, DiffusionColour},
+    {1, kInputGray, kHalftoneOrdered, OrderedGray},
+    {1, kInputGray, kHalftoneMatrix, MatrixGray},
+    {1, kInputGray, kHalftoneErrorDiffusion, DiffusionGray},
+    {2, kInputColour, kHalftoneOrdered, OrderedVariableColour},
+    {2, kInputColour, kHalftoneMatrix, MatrixVariableColour},
+    {2, kInputGray, kHalftoneOrdered, OrderedVariableGray},
+    {2, kInputGray, kHalftoneMatrix, MatrixVariableGray},
 };
 
 int PlaneKindOf(int inputFormat, int outputMode) {
@@ -52,11 +56,12 @@ int PlaneKindOf(int inputFormat, int outputMode) {
 Kernel FindKernel(const HalftoneContext& c, const EngineParams& p, int planeKind) {
     const bool kindFits = (c.InputFormat == kInputGray && planeKind == tzraster::kPlaneKindBlack) ||
                           (c.InputFormat == kInputColour && planeKind == tzraster::kPlaneKindKcmy);
-    if (!kindFits || p.dotDepth != 1) {
+    if (!kindFits) {
         return nullptr;
     }
     for (const Driver& d : kDrivers) {
-        if (d.inputFormat == c.InputFormat && d.method == p.halftoneMethod) {
+        if (d.dotDepth == p.dotDepth && d.inputFormat == c.InputFormat &&
+            d.method == p.halftoneMethod) {
             return d.kernel;
         }
     }
@@ -156,6 +161,11 @@ int Band::SetUp() {
         }
         break;
     }
+    }
+    if (params_.dotDepth == 2 && b_.side > 0) {
+        const int cells = b_.side * b_.side;
+        BuildLevelMatrices(b_, b_.thresholds, b_.side,
+                           reinterpret_cast<uint16_t*>(halftone) + cells);
     }
     b_.rowCounter = b_.side > 0 ? c_.RowsDone % b_.side : 0;
     return 0;

@@ -2,8 +2,10 @@
 
 #include "render/raster/rowcodec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <random>
 
 namespace enginetest {
 
@@ -210,6 +212,45 @@ Decoded DecodeRaster(const std::string& stream, int planes, size_t rowBytes) {
 
 bool Dot(const Bytes& row, int column) {
     return (row[static_cast<size_t>(column / 8)] >> (7 - column % 8)) & 1;
+}
+
+const Bytes& StochasticArray() {
+    static const Bytes array = [] {
+        Bytes a(128 * 128);
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = static_cast<uint8_t>(std::min<size_t>(i % 256, 254));
+        }
+        std::shuffle(a.begin(), a.end(), std::mt19937(128));
+        return a;
+    }();
+    return array;
+}
+
+void UseMatrix(Page& page) {
+    page.context.Matrix = StochasticArray().data();
+    page.context.MatrixSize = 128;
+}
+
+std::vector<uint8_t> Flat(int width, int height, std::initializer_list<uint8_t> pixel) {
+    std::vector<uint8_t> all;
+    for (int i = 0; i < width * height; ++i) {
+        all.insert(all.end(), pixel);
+    }
+    return all;
+}
+
+std::vector<uint8_t> PhotoLike(int width, int height, int channels, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> all;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int smooth = (x * 7 + y * 5 + c * 60) % 256;
+                all.push_back(static_cast<uint8_t>((smooth + static_cast<int>(rng() % 24)) % 256));
+            }
+        }
+    }
+    return all;
 }
 
 } // namespace enginetest

@@ -5,6 +5,7 @@
 #include "render/engine/context.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,14 @@ struct Decoded {
 Decoded DecodeRaster(const std::string& stream, int planes, size_t rowBytes);
 
 bool Dot(const Bytes& row, int column);
+
+// A dispersed 128 x 128 array with the stored array's value counts (every 0..253 64 times, 254
+// 128 times), handed to the page for the matrix method.
+const Bytes& StochasticArray();
+void UseMatrix(Page& page);
+
+// Source pixels: one colour everywhere, or smooth ramps with some noise.
+std::vector<uint8_t> Flat(int width, int height, std::initializer_list<uint8_t> pixel);
+std::vector<uint8_t> PhotoLike(int width, int height, int channels, unsigned seed);
 
 } // namespace enginetest

@@ -14,50 +14,14 @@ using enginetest::Bytes;
 using enginetest::Decoded;
 using enginetest::DecodeRaster;
 using enginetest::Dot;
+using enginetest::Flat;
 using enginetest::Page;
+using enginetest::PhotoLike;
+using enginetest::StochasticArray;
+using enginetest::UseMatrix;
 
 constexpr int kOrdered = 1, kMatrix = 3, kDiffusion = 10;
 constexpr int kMethods[] = {kOrdered, kMatrix, kDiffusion};
-
-// A dispersed array with the stored array's value counts: every 0..253 64 times, 254 128 times.
-const Bytes& StochasticArray() {
-    static const Bytes array = [] {
-        Bytes a(128 * 128);
-        for (size_t i = 0; i < a.size(); ++i) {
-            a[i] = static_cast<uint8_t>(std::min<size_t>(i % 256, 254));
-        }
-        std::shuffle(a.begin(), a.end(), std::mt19937(128));
-        return a;
-    }();
-    return array;
-}
-
-void UseMatrix(Page& page) {
-    page.context.Matrix = StochasticArray().data();
-    page.context.MatrixSize = 128;
-}
-
-std::vector<uint8_t> Flat(int width, int height, std::initializer_list<uint8_t> pixel) {
-    std::vector<uint8_t> all;
-    for (int i = 0; i < width * height; ++i) {
-        all.insert(all.end(), pixel);
-    }
-    return all;
-}
-
-std::vector<uint8_t> PhotoLike(int width, int height, int channels, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> all;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                const int smooth = (x * 7 + y * 5 + c * 60) % 256;
-                all.push_back(static_cast<uint8_t>((smooth + static_cast<int>(rng() % 24)) % 256));
-            }
-        }
-    }
-    return all;
-}
 
 int Planes(const Page& page) {
     return page.context.InputFormat == 4 ? 4 : 1;
@@ -328,7 +292,8 @@ TEST(RenderBand, ReportsErrorsBeforeSendingAnything) {
          -1},
         {"method 11", 11, [](Page&) {}, -4},
         {"unknown input format", kOrdered, [](Page& p) { p.context.InputFormat = 3; }, -4},
-        {"variable dot has no driver yet", kOrdered, [](Page& p) { p.recipe[287] = 7; }, -4},
+        {"variable-dot diffusion has no driver yet", kDiffusion, [](Page& p) { p.recipe[287] = 7; },
+         -4},
         {"segment upside down", kOrdered, [](Page& p) { p.context.Segment.endColumn = -1; }, -1},
         {"print area outside the page", kOrdered,
          [](Page& p) { p.context.PrintRect.endColumn += 1; }, -1},

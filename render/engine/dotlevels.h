@@ -1,0 +1,50 @@
+#pragma once
+// Variable dots: the dot codes a plane prints and the intervals of ink amounts between them.
+
+#include "render/engine/context.h"
+
+#include <cstdint>
+
+namespace tzengine {
+
+inline constexpr int kDotCodeLarge = 3;
+inline constexpr int kDotCodeMedium = 2;
+inline constexpr int kDotCodeSmall = 1;
+inline constexpr int kLevelIntervals = 3;
+
+// A plane's amounts split at its levels: interval i runs from above `from[i]` up to its upper
+// level, printing `below[i]` or `above[i]` as the interval's threshold matrix says. A level the
+// plane lacks (0) is skipped, so the codes printed are the ones the plane has; its interval
+// is then empty and the next one starts lower.
+struct PlaneIntervals {
+    uint16_t from[kLevelIntervals]; // lowest first: none-small, small-medium, medium-large
+    uint16_t to[kLevelIntervals];
+    uint8_t below[kLevelIntervals];
+    uint8_t above[kLevelIntervals];
+};
+
+PlaneIntervals IntervalsOf(const uint16_t (&levels)[3]);
+
+// The code of amount `a` in the plane, with the three interval thresholds at its position.
+inline int DotCode(const PlaneIntervals& p, int a, const uint16_t* const (&matrices)[3], int cell) {
+    for (int i = kLevelIntervals - 1; i >= 0; --i) {
+        if (a > p.from[i] || i == 0) {
+            return matrices[i][cell] < a ? p.above[i] : p.below[i];
+        }
+    }
+    return 0;
+}
+
+// Fills the three threshold matrices of an interval set from the method's base matrix (`cells`
+// entries, 0..4079): an interval (from, to] gets from + ((to - from - 1) * t + 2039) / 4079,
+// an empty one 0.
+void BuildIntervalMatrices(const PlaneIntervals& p, const uint16_t* base, int cells,
+                           uint16_t* memory);
+
+// Writes a two-bit code at dot position `dot` of a packed row: four dots per byte, the first in
+// the two high bits (16 dots per big-endian 32-bit word).
+inline void PutDotCode(uint8_t* row, int32_t dot, int code) {
+    row[dot >> 2] = static_cast<uint8_t>(row[dot >> 2] | code << (6 - 2 * (dot & 3)));
+}
+
+} // namespace tzengine
