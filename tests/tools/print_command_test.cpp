@@ -110,6 +110,49 @@ TEST_F(PrintCommand, FailsWithStatusOneAndLeavesNothing) {
     }
 }
 
+// A DEVMODE file, as the document sheet or tz455 settings show --out writes it, is the base of
+// the job's settings; the options change it further.
+TEST_F(PrintCommand, PrintsWithTheSettingsOfADevmodeFile) {
+    const std::string devmode = (dir_ / "settings.dm").string();
+    ASSERT_EQ(Tool("settings show --out " + devmode).status, 0);
+    std::string bytes = ReadFile(devmode);
+    constexpr size_t kOrientation = 76; // dmOrientation
+    bytes[kOrientation] = 2;            // landscape
+    std::ofstream(devmode, std::ios::binary) << bytes;
+
+    ToolRun run = Tool("print --pages 1 --devmode " + devmode + " -o " + job_);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(", landscape,"), std::string::npos) << run.output;
+    run = Tool("print --pages 1 --devmode " + devmode + " --source sheet -o " + job_);
+    EXPECT_NE(run.output.find(", landscape, sheet"), std::string::npos) << run.output;
+
+    const std::string foreign = (dir_ / "foreign.dm").string();
+    bytes.resize(220);
+    bytes[70] = bytes[71] = 0; // dmDriverExtra
+    std::ofstream(foreign, std::ios::binary) << bytes;
+    const std::string short_file = (dir_ / "short.dm").string();
+    std::ofstream(short_file, std::ios::binary) << "DEVMODE";
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {foreign, "tz455 print: " + foreign +
+                      " is no DEVMODE of this driver (dmSize 220, "
+                      "dmDriverExtra 0)\n"},
+        {short_file, "tz455 print: " + short_file + " holds 7 bytes, too few for a DEVMODE"},
+        {(dir_ / "missing.dm").string(), "tz455 print: cannot read "},
+    };
+    fs::remove(job_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        run = Tool("print --pages 1 --devmode " + c.file + " -o " + job_);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
+        EXPECT_FALSE(fs::exists(job_));
+    }
+}
+
 TEST_F(PrintCommand, HelpIsTheUsage) {
     const ToolRun run = Tool("print --help");
     EXPECT_EQ(run.status, 0);

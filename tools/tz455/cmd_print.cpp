@@ -10,6 +10,7 @@
 #include "modules.h"
 #include "outputfile.h"
 #include "pngimage.h"
+#include "devmodefile.h"
 #include "print_options.h"
 #include "tzhost/chart.h"
 #include "tzhost/host.h"
@@ -56,6 +57,9 @@ constexpr char kUsage[] =
     "  --printer NAME         the printer's name, in the job's title (default \"TZ-455Pro\")\n"
     "  --doc-name NAME        the document's name (default: none, as from an application\n"
     "                         that gives none)\n"
+    "  --devmode FILE         the job's settings from a driver DEVMODE file (tz455 settings\n"
+    "                         show --out, or the document sheet); the options below change\n"
+    "                         them further\n"
     "  --paper PAPER          the paper by its name (\"A3 (297x420mm)\"), the short name\n"
     "                         before the parenthesis (A3, a3, \"Arch D\", ArchD: case and\n"
     "                         spaces aside, or its unique beginning), its paper code (260),\n"
@@ -113,7 +117,8 @@ struct PrintArgs {
     std::optional<std::string> documentName;
     std::string renderModule;
     std::string dataModule;
-    std::string image; // a PNG file, or empty
+    std::string devmode; // a DEVMODE file, or empty
+    std::string image;   // a PNG file, or empty
     bool chart = false;
     std::vector<std::string> drawings; // enhanced metafiles, one per page
     DrawingOptions drawing;
@@ -190,6 +195,8 @@ PrintArgs Parse(int argc, char** argv) {
             }
         } else if (arg == "--doc-name") {
             args.documentName = value();
+        } else if (arg == "--devmode") {
+            args.devmode = value();
         } else if (arg == "--paper") {
             ParsePaper(value(), args.job);
         } else if (arg == "--landscape") {
@@ -341,6 +348,20 @@ std::string Describe(const DriverDevmode& job) {
     return text;
 }
 
+// The DEVMODE file becomes the printer's stored DEVMODE, the base of the job's settings.
+void UseDevmodeFile(const tzhost::WString& printer, const std::string& path) {
+    const std::vector<BYTE> bytes = ReadDevmode(path);
+    const auto* devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
+    if (devmode->dmSize != kTzPublicSize || devmode->dmDriverExtra != kTzDriverExtra) {
+        throw std::runtime_error(path + " is no DEVMODE of this driver (dmSize " +
+                                 std::to_string(devmode->dmSize) + ", dmDriverExtra " +
+                                 std::to_string(devmode->dmDriverExtra) + ")");
+    }
+    if (!tzspool::SetStoredDevmode(printer, devmode)) {
+        throw std::runtime_error("cannot give the printer the settings of " + path);
+    }
+}
+
 // Prints into the output; returns the job's size in bytes.
 uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* description,
                   std::string* pages) {
@@ -352,6 +373,9 @@ uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* 
     RequireFile(data, "data module");
 
     const Printer printer(Wide(args.printer), render, data);
+    if (!args.devmode.empty()) {
+        UseDevmodeFile(printer.Name(), args.devmode);
+    }
     if (!tzspool::SendJobsToFile(printer.Name(), Wide(output.WritePath()))) {
         throw std::runtime_error("cannot send the job to " + output.Name());
     }
@@ -406,6 +430,7 @@ int Print(int argc, char** argv) {
     }
     std::vector<std::string> inputs = args.drawings;
     inputs.push_back(args.image);
+    inputs.push_back(args.devmode);
     OutputFile output(args.output, inputs);
     std::string description, pages;
     const auto start = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include <winspool.h>
 
 #include "commands.h"
+#include "devmodefile.h"
 #include "modules.h"
 #include "outputfile.h"
 #include "settings_fields.h"
@@ -113,30 +114,6 @@ Options Parse(int argc, char** argv) {
     }
     throw UsageError(options.command.empty() ? "no command given"
                                              : "unknown command " + options.command);
-}
-
-// A DEVMODE file: at least its header, and as long as its two parts say.
-std::vector<BYTE> ReadDevmode(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    }
-    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    constexpr size_t kHeader = offsetof(DEVMODEW, dmFields) + sizeof(DWORD);
-    if (bytes.size() < kHeader) {
-        throw std::runtime_error(path + " holds " + std::to_string(bytes.size()) +
-                                 " bytes, too few for a DEVMODE (" + std::to_string(kHeader) +
-                                 " at least)");
-    }
-    const auto* devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
-    const size_t declared = size_t{devmode->dmSize} + devmode->dmDriverExtra;
-    if (devmode->dmSize < kHeader || bytes.size() < declared) {
-        throw std::runtime_error(
-            path + " holds " + std::to_string(bytes.size()) + " bytes, but its DEVMODE declares " +
-            std::to_string(devmode->dmSize) + " + " + std::to_string(devmode->dmDriverExtra));
-    }
-    return bytes;
 }
 
 // The built TZ455UI with its entry points.
