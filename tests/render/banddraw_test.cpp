@@ -13,8 +13,6 @@ namespace {
 using namespace tzrender;
 using tzrendertest::RasterSetup;
 
-constexpr DWORD kRollAcross = 1;
-
 class BandDrawTest : public tzrendertest::RasterFixture {
 protected:
     // The page's first band, started.
@@ -32,7 +30,7 @@ protected:
 TEST_F(BandDrawTest, PatternsFollowThePageAcrossBands) {
     // Two rows of pattern, red over blue, from the page's top; bands of 175 rows within a
     // megabyte, so every other band starts on an odd page row and begins with blue.
-    DevData* dev = CreateRaster(RasterSetup(1997, 600, kRollAcross), 1);
+    DevData* dev = CreateRaster(RasterSetup(1997, 600, kPageRollAcross), 1);
     ASSERT_NE(surface_, nullptr);
     const ULONG pattern[] = {0x0000FF, 0xFF0000};
     BRUSHOBJ* brush = TzGdiCreatePatternBrush(pattern, 1, 2);
@@ -57,7 +55,7 @@ TEST_F(BandDrawTest, PatternsFollowThePageAcrossBands) {
 }
 
 TEST_F(BandDrawTest, ExchangedColoursOfASpecialDocumentLeaveTheSourceAlone) {
-    DevData* dev = CreateRaster(RasterSetup(8, 4, kRollAcross));
+    DevData* dev = CreateRaster(RasterSetup(8, 4, kPageRollAcross));
     ASSERT_NE(surface_, nullptr);
     dev->specialDocument = 1;
     HSURF source =
@@ -84,7 +82,7 @@ TEST_F(BandDrawTest, ExchangedColoursOfASpecialDocumentLeaveTheSourceAlone) {
 }
 
 TEST_F(BandDrawTest, CallsOutsideABandBitmapAreRefused) {
-    DevData* dev = CreateRaster(RasterSetup(8, 4, kRollAcross));
+    DevData* dev = CreateRaster(RasterSetup(8, 4, kPageRollAcross));
     ASSERT_NE(surface_, nullptr);
     BRUSHOBJ* brush = TzGdiCreateSolidBrush(0);
     HSURF other =
@@ -112,7 +110,7 @@ TEST_F(BandDrawTest, CallsOutsideABandBitmapAreRefused) {
 // Before anything is handed to the band renderer: a job whose write failed draws nothing, and
 // a no-operation mix draws nothing when its background is no operation or its brush solid.
 TEST_F(BandDrawTest, WriteFailuresAndNoOperationMixesStopBeforeTheBand) {
-    DevData* dev = CreateRaster(RasterSetup(8, 4, kRollAcross));
+    DevData* dev = CreateRaster(RasterSetup(8, 4, kPageRollAcross));
     ASSERT_NE(surface_, nullptr);
     BRUSHOBJ* solid = TzGdiCreateSolidBrush(0);
     const ULONG pixels[] = {0, 0xFFFFFF};
@@ -155,7 +153,7 @@ TEST_F(BandDrawTest, WriteFailuresAndNoOperationMixesStopBeforeTheBand) {
 
 // A stretch on the band gets the device's colour adjustment, whatever GDI hands over.
 TEST_F(BandDrawTest, StretchingTakesTheDevicesColourAdjustment) {
-    DevData* dev = CreateRaster(RasterSetup(8, 4, kRollAcross));
+    DevData* dev = CreateRaster(RasterSetup(8, 4, kPageRollAcross));
     ASSERT_NE(surface_, nullptr);
     POINTL at = {};
     SURFOBJ* band = FirstBand(dev, &at);
