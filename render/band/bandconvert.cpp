@@ -207,6 +207,7 @@ int BandToEngineIndexed(const BandJob& job, const BandBitmap& band, const BandRe
 }
 
 int BandToEngineGrey(const BandJob& job, const BandBitmap& band, const BandRect& rect) {
+    job.engine->TwoLevelInput = job.surfaceFormat == kColourModeMonochrome ? 1 : 0;
     if (job.surfaceFormat == kColourModeMonochrome) {
         return ConvertBand(job, band, rect, ThresholdPixel{job.threshold}, AsDrawn);
     }

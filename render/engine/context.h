@@ -65,7 +65,8 @@ struct HalftoneContext {
     EngineRect PrintRect; // plotter dots, inside PageRect
     int16_t InputFormat;  // kInput...
     int16_t SegmentCount;
-    int32_t RowStride; // bytes between rows of an input plane
+    uint8_t TwoLevelInput; // the band routine gives pixels of 0 and 255 only (monochrome)
+    int32_t RowStride;     // bytes between rows of an input plane
     // Source pixels in page coordinates; plane byte [r * RowStride + c] is pixel
     // (Segment.firstRow + r, Segment.firstColumn + c).
     EngineRect Segment;

@@ -85,6 +85,14 @@ void OrderedVariableColour(BandState& band);
 void OrderedVariableGray(BandState& band);
 void MatrixVariableColour(BandState& band);
 void MatrixVariableGray(BandState& band);
+// Gray input of full and zero amounts only, under error diffusion with a full dot value: every
+// full amount prints and every zero one stays blank whatever the errors, so the dots need no
+// diffusion arithmetic.
+void TwoLevelGray(BandState& band);
+
+// Whether a gray page under error diffusion takes TwoLevelGray: input of 0 and 255 only, black
+// amounts 0 and full for them, and a full dot value.
+bool TakesTwoLevelDots(const HalftoneContext& context, const BandState& band);
 
 // Set-ups at every band: fill the halftone memory with the method's thresholds. The matrix
 // method needs the stored 128 x 128 array; false without it.

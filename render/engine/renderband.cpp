@@ -156,8 +156,11 @@ int Band::SetUp() {
         b_.carry = reinterpret_cast<uint16_t*>(halftone);
         b_.errorRows =
             reinterpret_cast<int16_t*>(halftone + int64_t{b_.carryWidth} * 2 * b_.planes);
+        const bool twoLevel = params_.dotDepth == 1 && TakesTwoLevelDots(c_, b_);
+        kernel_ = twoLevel ? TwoLevelGray : kernel_;
         if (pageStart) {
-            return PrimeDiffusion(c_, b_);
+            // No dot of a two-level page depends on the errors: they are not primed.
+            return twoLevel ? c_.OwnerFailed(&c_) : PrimeDiffusion(c_, b_);
         }
         break;
     }

@@ -227,6 +227,31 @@ TEST(RenderBand, RepeatedRowsGiveTheDotsOfRowsSeparatedAlone) {
     }
 }
 
+// A monochrome page (pixels of 0 and 255 only, black full for 255, a full dot value) takes its
+// dots without diffusion arithmetic: they must be the diffusion's dots, on rows wide enough for
+// the primed errors to spread, at 1:1 and scaled, below a white row.
+TEST(RenderBand, TwoLevelPagesHaveTheDiffusionsDots) {
+    constexpr int kWidth = 700, kHeight = 40;
+    std::mt19937 rng(5);
+    std::vector<uint8_t> pixels(kWidth * kHeight, 0);
+    for (size_t i = kWidth; i < pixels.size(); ++i) {
+        pixels[i] = rng() % 3 == 0 ? 0 : 255;
+    }
+    for (int scale : {100, 150, 70}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        std::string streams[2];
+        for (uint8_t twoLevel : {0, 1}) {
+            Page page(kDiffusion, false, 1);
+            page.context.ScaleX = static_cast<int16_t>(scale);
+            page.Fill(kWidth, kHeight, pixels);
+            page.context.TwoLevelInput = twoLevel;
+            ASSERT_EQ(page.Band(0, kHeight), 0);
+            streams[twoLevel] = page.stream;
+        }
+        EXPECT_EQ(streams[0], streams[1]);
+    }
+}
+
 TEST(RenderBand, FailedWriteLeavesTheRestOfThePageSilent) {
     Page page(kDiffusion, true, 2);
     page.out.resize(600); // several sends per band
