@@ -1,16 +1,32 @@
 #include "render/core/coloursetup.h"
 
 #include "render/band/bandsaturation.h"
+#include "render/core/enableerror.h"
 #include "render/core/palettes.h"
 #include "render/engine/recipesetup.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 
 namespace tzrender {
 
 namespace {
 
 enum Lut { kGray, kRed, kGreen, kBlue };
+
+constexpr char kDamagedBlock[] = "Colour table block ";
+constexpr char kMissingOrCut[] = " missing or cut.";
+
+// A broken installation, named by the block.
+void ReportDamagedBlock(UINT id) {
+    char message[sizeof kDamagedBlock + 10 + sizeof kMissingOrCut] = {};
+    char* end = std::copy(std::begin(kDamagedBlock), std::end(kDamagedBlock) - 1, message);
+    end = std::to_chars(end, message + sizeof message, id).ptr;
+    std::copy(std::begin(kMissingOrCut), std::end(kMissingOrCut), end);
+    ReportEnableError(message);
+}
 
 } // namespace
 
@@ -33,9 +49,17 @@ BOOL PrepareRecipe(DevData* dev, const DriverDevmode& job, WORD deviceResolution
 }
 
 BOOL PrepareLut(DevData* dev, const DriverDevmode& job, WORD deviceResolution, DWORD recipeSize) {
-    return tzengine::Generate1KLut(&job, deviceResolution, dev->lut[kGray], dev->lut[kRed],
-                                   dev->lut[kGreen], dev->lut[kBlue],
-                                   static_cast<uint8_t*>(dev->recipe), recipeSize) != 0;
+    UINT damaged = 0;
+    if (tzengine::Generate1KLut(&job, deviceResolution, dev->lut[kGray], dev->lut[kRed],
+                                dev->lut[kGreen], dev->lut[kBlue],
+                                static_cast<uint8_t*>(dev->recipe), recipeSize,
+                                tzengine::kClientColourTables, &damaged) != 0) {
+        return TRUE;
+    }
+    if (damaged != 0) {
+        ReportDamagedBlock(damaged);
+    }
+    return FALSE;
 }
 
 void SetUpRecipe(DevData* dev, const RenderSetup& setup) {

@@ -12,8 +12,9 @@ namespace tzrender {
 // The job's recipe, from the block list; its size in *size. FALSE when it cannot be had.
 BOOL PrepareRecipe(DevData* dev, const DriverDevmode& job, WORD deviceResolution, DWORD* size);
 
-// The gray, red, green and blue tables of the 1K LUT (the identity when the job's block gives
-// none); the recipe takes the block's colour tables when the host rasterises.
+// The gray, red, green and blue tables of the 1K LUT (the identity when the job asks for no
+// block or the data module has none for it); the recipe takes the block's colour tables when
+// the host rasterises. FALSE when the block is damaged, reported by its id.
 BOOL PrepareLut(DevData* dev, const DriverDevmode& job, WORD deviceResolution, DWORD recipeSize);
 
 // The job's resolution, adjustments, halftone method and output mode into the recipe header.

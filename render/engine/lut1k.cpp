@@ -121,7 +121,8 @@ void ExpandPlane(const int32_t points[kPoints], uint8_t plane[kLutEntries]) {
 
 int Generate1KLut(const DriverDevmode* job, WORD deviceResolution, uint8_t gray[kLutEntries],
                   uint8_t red[kLutEntries], uint8_t green[kLutEntries], uint8_t blue[kLutEntries],
-                  uint8_t* recipe, DWORD recipeSize, const ColourTableAccess& access) {
+                  uint8_t* recipe, DWORD recipeSize, const ColourTableAccess& access,
+                  UINT* damagedBlock) {
     uint8_t* tables[kPlanes] = {gray, red, green, blue};
     Identity(tables);
     LutRef ref{};
@@ -132,11 +133,14 @@ int Generate1KLut(const DriverDevmode* job, WORD deviceResolution, uint8_t gray[
     DWORD available = 0;
     const void* block = access.block(ref.resourceId, &available);
     if (block == nullptr || available < ref.size || ref.size <= kBlockBytesNotCopied) {
-        return 1;
+        if (damagedBlock != nullptr) {
+            *damagedBlock = ref.resourceId;
+        }
+        return 0;
     }
     auto* copy = static_cast<uint8_t*>(GlobalAlloc(GPTR, ref.size));
     if (copy == nullptr) {
-        return 1;
+        return 0;
     }
     std::memcpy(copy, block, ref.size);
 

@@ -32,12 +32,16 @@ int tColorCorrectionRecipe(const DriverDevmode* job, WORD deviceResolution, uint
                            DWORD* size, const ColourTableAccess& access = kClientColourTables);
 
 // Builds the gray, red, green and blue tables of the 1K LUT from the job's colour table block
-// and, when the host rasterises, copies the block into the recipe (recipeSize bytes). Any
-// failure leaves the identity; always returns 1.
+// and, when the host rasterises, copies the block into the recipe (recipeSize bytes); returns
+// 1. A job without correction, or one the data module has no block for, gets the identity. A
+// block that the data module names but lacks or holds shorter than it says is a broken
+// installation, which must not print in other colours: 0 with the block's id in
+// *damagedBlock; 0 also when the block's working copy cannot be allocated.
 int Generate1KLut(const DriverDevmode* job, WORD deviceResolution, uint8_t gray[kLutEntries],
                   uint8_t red[kLutEntries], uint8_t green[kLutEntries], uint8_t blue[kLutEntries],
                   uint8_t* recipe, DWORD recipeSize,
-                  const ColourTableAccess& access = kClientColourTables);
+                  const ColourTableAccess& access = kClientColourTables,
+                  UINT* damagedBlock = nullptr);
 
 // What the job settings give the engine (from the render setup).
 struct RecipeJobSettings {

@@ -1,5 +1,5 @@
 // Generate1KLut: the section or record each job reads, what the recipe receives, the
-// identity on every failure, and the LUTs of the shipped blocks.
+// identity without a block, the failure of a damaged one, and the LUTs of the shipped blocks.
 #include "render/engine/colourrecipe.h"
 #include "colour_jobs.h"
 #include "render/engine/linearrecipe.h"
@@ -150,31 +150,47 @@ TEST(Generate1KLut, HostRasterisingCopiesTheBlockBarItsTail) {
     EXPECT_EQ(GetInkCurveSet(lut.recipe.data()), 0);
 }
 
-TEST(Generate1KLut, LeavesTheIdentityOnEveryFailure) {
+// A job without correction, or one the data module has no block for, prints with the
+// identity; a block the data module names but lacks or holds cut is a broken installation and
+// fails, named, as does a working copy that cannot be had: never other colours "successfully".
+TEST(Generate1KLut, TheIdentityWithoutABlockAndAFailureForADamagedOne) {
+    constexpr UINT kNone = 0;
+    constexpr UINT kNamed = 3456; // the fake lookup's block
     struct Case {
-        const char* failure;
+        const char* situation;
         void (*arrange)(JobFields&);
+        int result;
+        UINT damaged;
     };
     const Case cases[] = {
-        {"correction flag clear", [](JobFields& s) { s.correction = 0; }},
-        {"lookup fails", [](JobFields&) { Fake().lookUpSucceeds = false; }},
-        {"no such block", [](JobFields&) { Fake().blockExists = false; }},
-        {"block shorter than reported", [](JobFields&) { Fake().block.resize(2000); }},
-        {"reported size within the tail", [](JobFields&) { Fake().ref.size = 256; }},
+        {"correction flag clear", [](JobFields& s) { s.correction = 0; }, 1, kNone},
+        {"lookup fails", [](JobFields&) { Fake().lookUpSucceeds = false; }, 1, kNone},
+        {"no such block", [](JobFields&) { Fake().blockExists = false; }, 0, kNamed},
+        {"block shorter than reported", [](JobFields&) { Fake().block.resize(2000); }, 0, kNamed},
+        {"reported size within the tail", [](JobFields&) { Fake().ref.size = 256; }, 0, kNamed},
 #ifndef _WIN32
-        {"working copy not allocated", [](JobFields&) { TzControlFailAllocationsAbove(2000); }},
+        {"working copy not allocated", [](JobFields&) { TzControlFailAllocationsAbove(2000); }, 0,
+         kNone},
 #endif
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.failure);
+        SCOPED_TRACE(c.situation);
         colourtest::ResetFake();
         Fake().block = SectionedBlock();
         JobFields fields;
         c.arrange(fields);
-        const Lut lut = Generate(fields, colourtest::kFakeTables);
+        Lut lut;
+        const auto job = MakeJob(fields);
+        UINT damaged = kNone;
+        EXPECT_EQ(Generate1KLut(job.get(), 720, lut.gray.data(), lut.red.data(), lut.green.data(),
+                                lut.blue.data(), lut.recipe.data(),
+                                static_cast<DWORD>(lut.recipe.size()), colourtest::kFakeTables,
+                                &damaged),
+                  c.result);
 #ifndef _WIN32
         TzControlResetAllocationFailures();
 #endif
+        EXPECT_EQ(damaged, c.damaged);
         for (const Table* t : {&lut.gray, &lut.red, &lut.green, &lut.blue}) {
             EXPECT_EQ(*t, Identity());
         }

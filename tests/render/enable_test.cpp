@@ -20,8 +20,14 @@
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +242,7 @@ TEST_F(EnableTest, EachFailedAllocationReportsTheMessagesFromItsStep) {
                                                          {"DD attach."},
                                                          kFailedSettings,
                                                          from("tColorCorrectionRecipe Error."),
+                                                         from("Generate1KLut Error."),
                                                          from("SetPmComStr Error.")};
     std::vector<std::vector<std::string>> seen;
     bool namelessInstance = false;
@@ -256,10 +263,41 @@ TEST_F(EnableTest, EachFailedAllocationReportsTheMessagesFromItsStep) {
         }
         ExpectAllFreed();
     }
-    for (const char* step : {"tColorCorrectionRecipe Error.", "SetPmComStr Error."}) {
+    for (const char* step :
+         {"tColorCorrectionRecipe Error.", "Generate1KLut Error.", "SetPmComStr Error."}) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), from(step)), seen.end()) << step;
     }
     EXPECT_TRUE(namelessInstance) << "a failed printer-name read is no failure";
+}
+
+// A data module whose colour table blocks are gone (their resource type changed) is a broken
+// installation: the job fails, naming the block, rather than printing with the identity.
+TEST_F(EnableTest, AMissingColourBlockFailsTheLutNamingTheBlock) {
+    std::ifstream in(std::getenv("TZ455DAT"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    // A resource entry's type and name as numbers: 0xFFFF 258 0xFFFF id.
+    const std::string colourBlock("\xff\xff\x02\x01\xff\xff", 6);
+    int blocks = 0;
+    for (size_t at = bytes.find(colourBlock); at != std::string::npos;
+         at = bytes.find(colourBlock, at + 1)) {
+        bytes[at + 2] = '\x03';
+        ++blocks;
+    }
+    ASSERT_EQ(blocks, 180);
+    const std::string damaged =
+        (std::filesystem::temp_directory_path() / ("TZ455DAT-" + std::to_string(getpid()) + ".so"))
+            .string();
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    AddPrinter(tztest::WString(damaged.begin(), damaged.end()));
+
+    EXPECT_EQ(Enable(), nullptr);
+    std::filesystem::remove(damaged);
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages[0].rfind("Colour table block 3", 0), 0u) << g_messages[0];
+    EXPECT_EQ(g_messages[0].substr(g_messages[0].size() - 16), " missing or cut.");
+    const std::vector<std::string> rest(g_messages.begin() + 1, g_messages.end());
+    EXPECT_EQ(rest, std::vector<std::string>(kFailedSettings.begin() + 2, kFailedSettings.end()));
+    ExpectAllFreed();
 }
 
 TEST_F(EnableTest, AMissingDataModuleFailsTheJobSettings) {
