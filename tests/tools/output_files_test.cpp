@@ -44,12 +44,13 @@ struct Ended {
     int signal = 0;
 };
 
-// The tool run without a shell, its standard output and error going to files.
+// The tool (or another program) run without a shell, its standard output and error going to
+// files.
 class ToolProcess {
 public:
     ToolProcess(const std::vector<std::string>& arguments, const std::string& out,
-                const std::string& err) {
-        std::vector<std::string> words = {TZ455_TOOL};
+                const std::string& err, const char* program = TZ455_TOOL) {
+        std::vector<std::string> words = {program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
@@ -101,13 +102,20 @@ protected:
     Ended Tool(const std::vector<std::string>& arguments, const std::string& out = "") {
         return ToolProcess(arguments, out.empty() ? Path("out.txt") : out, Path("err.txt")).Wait();
     }
+    // A shell's command line, for the limits only a shell sets.
+    Ended Shell(const std::string& command) {
+        return ToolProcess({"-c", command}, Path("out.txt"), Path("err.txt"), "/bin/sh").Wait();
+    }
     std::string out() const { return ReadFile(Path("out.txt")); }
     std::string err() const { return ReadFile(Path("err.txt")); }
 
     // A job of empty pages as the tool writes it to a regular file.
-    std::string Job(const std::string& document) {
+    std::string Job(const std::string& document, int pages = 2) {
         const std::string path = Path("reference-" + document + ".plt");
-        EXPECT_EQ(Tool({"print", "--pages", "2", "--doc-name", document, "-o", path}).code, 0)
+        EXPECT_EQ(
+            Tool({"print", "--pages", std::to_string(pages), "--doc-name", document, "-o", path})
+                .code,
+            0)
             << err();
         const std::string bytes = ReadFile(path);
         fs::remove(path);
@@ -284,6 +292,25 @@ TEST_F(OutputFiles, AFailedWriteToStandardOutputExitsOne) {
         SCOPED_TRACE(command[0] + " " + command.back());
         EXPECT_EQ(Tool(command, "/dev/full").code, 1);
         EXPECT_EQ(err().rfind("tz455 " + command[0] + ": cannot write", 0), 0u) << err();
+    }
+}
+
+// The job's file cut at every 512-byte step of its writes (the file-size limit, whose signal is
+// ignored, so that the write fails): the print fails, and the old job stays whole and alone.
+TEST_F(OutputFiles, AWriteFailingAtAnyPointLeavesTheOldJob) {
+    constexpr int kPages = 40;
+    const std::string expected = Job("Plan", kPages);
+    const std::string job = Path("job.plt");
+    constexpr size_t kBlock = 512; // the shell's unit of ulimit -f
+    for (size_t blocks = 0; blocks * kBlock < expected.size(); ++blocks) {
+        SCOPED_TRACE(blocks);
+        WriteFile(job, "the old job");
+        const std::string command = "ulimit -f " + std::to_string(blocks) + "; trap '' XFSZ; " +
+                                    TZ455_TOOL + " print --pages " + std::to_string(kPages) +
+                                    " --doc-name Plan -o " + job;
+        EXPECT_EQ(Shell(command).code, 1) << err();
+        EXPECT_EQ(ReadFile(job), "the old job");
+        EXPECT_EQ(Entries(dir_), (List{"err.txt", "job.plt", "out.txt"}));
     }
 }
 
