@@ -56,7 +56,10 @@ bool MemorySource::Read(uint64_t offset, void* target, size_t count) const {
     if (!Within(offset, count, bytes_.size())) {
         return false;
     }
-    std::memcpy(target, bytes_.data() + offset, count);
+    // An empty section has no buffer to copy into.
+    if (count > 0) {
+        std::memcpy(target, bytes_.data() + offset, count);
+    }
     return true;
 }
 

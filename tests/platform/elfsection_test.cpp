@@ -61,6 +61,10 @@ TEST(ElfSection, ReadsTheNamedSection) {
     EXPECT_EQ(std::string(contents->begin(), contents->end()), "resource bytes");
     EXPECT_FALSE(ReadElfSection(MemorySource(image.bytes), ".other").has_value());
     EXPECT_FALSE(ReadElfSection(MemorySource(image.bytes), ".tzre").has_value());
+
+    const std::optional<Bytes> empty = Read(Image("").bytes);
+    ASSERT_TRUE(empty.has_value()) << "an empty section is read as empty";
+    EXPECT_TRUE(empty->empty());
 }
 
 TEST(ElfSection, RefusesDamagedFiles) {
