@@ -275,6 +275,18 @@ TEST_F(BasicPageTest, TheApplicationsPaperShowsNoAreaAndFitBecomesRatio) {
     }
 }
 
+TEST_F(BasicPageTest, TheModuleCarriesEveryPreviewPicture) {
+    std::vector<WORD> ids = {4096, 4099, 4100, 4101};
+    for (WORD base : {256, 512, 1024, 1280}) {
+        for (WORD flags = 0; flags < 8; ++flags) {
+            ids.push_back(static_cast<WORD>(base + flags));
+        }
+    }
+    for (WORD id : ids) {
+        EXPECT_NE(FindResourceW(module_, MAKEINTRESOURCEW(id), RT_BITMAP), nullptr) << id;
+    }
+}
+
 TEST_F(BasicPageTest, WithoutPermissionTheSettingsAreDisabled) {
     DevmodeBuffer out;
     Run(

@@ -1,9 +1,11 @@
-// The Basic page's owner drawing with GDI: the preview bitmaps stretched over their buttons,
-// the registered settings in the list's highlight colours.
+// The Basic page's owner drawing with GDI: the preview pictures stretched over their buttons
+// with pure red transparent and black in the colour of the mode, the registered settings in
+// the list's highlight colours with their colour-mode icons.
 #include "sheets/preview.h"
 
 #include "core/module.h"
 #include "sheets/settings.h"
+#include "sheets/summary.h"
 
 #include <basicids.rh>
 
@@ -17,25 +19,94 @@ constexpr WORD kMonochromeIcon = 4101;
 constexpr int kIconWidth = 18;
 constexpr int kIconHeight = 14;
 constexpr int kIconGap = 4;
+constexpr COLORREF kTransparent = RGB(255, 0, 0);
+constexpr RGBQUAD kBlue = {255, 0, 0, 0};
+constexpr RGBQUAD kGrey = {128, 128, 128, 0};
+constexpr UINT kBlackEntry = 0; // the pictures' palette starts with black
 
-// The bitmap stretched over the rectangle; the rectangle in the face colour when the module
-// has no such bitmap.
-void StretchBitmap(HDC target, const RECT& rect, WORD id) {
-    HBITMAP bitmap = LoadBitmapW(Module(), MAKEINTRESOURCEW(id));
-    if (bitmap == nullptr) {
+// A picture of the module in a memory DC, gone with it.
+class Picture {
+public:
+    explicit Picture(HDC target, WORD id)
+        : bitmap_(static_cast<HBITMAP>(
+              LoadImageW(Module(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))),
+          dc_(CreateCompatibleDC(target)) {
+        if (bitmap_ != nullptr) {
+            GetObjectW(bitmap_, sizeof size_, &size_);
+            previous_ = SelectObject(dc_, bitmap_);
+        }
+    }
+    ~Picture() {
+        if (bitmap_ != nullptr) {
+            SelectObject(dc_, previous_);
+            DeleteObject(bitmap_);
+        }
+        DeleteDC(dc_);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool Loaded() const { return bitmap_ != nullptr; }
+    HDC Dc() const { return dc_; }
+    int Width() const { return size_.bmWidth; }
+    int Height() const { return size_.bmHeight; }
+
+private:
+    HBITMAP bitmap_;
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+    BITMAP size_{};
+};
+
+void Stretch(HDC target, const RECT& rect, const Picture& picture, DWORD operation) {
+    StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               picture.Dc(), 0, 0, picture.Width(), picture.Height(), operation);
+}
+
+// The picture over the rectangle, its red pixels leaving the target as it was; the face
+// colour when the module has no such picture.
+void DrawPicture(HDC target, const RECT& rect, WORD id, const RGBQUAD* black) {
+    Picture picture(target, id);
+    if (!picture.Loaded()) {
         FillRect(target, &rect, GetSysColorBrush(COLOR_BTNFACE));
         return;
     }
-    BITMAP size{};
-    GetObjectW(bitmap, sizeof size, &size);
-    HDC source = CreateCompatibleDC(target);
-    HGDIOBJ previous = SelectObject(source, bitmap);
+    if (black != nullptr) {
+        SetDIBColorTable(picture.Dc(), kBlackEntry, 1, black);
+    }
+    HDC mask = CreateCompatibleDC(target);
+    HBITMAP mask_bits = CreateBitmap(picture.Width(), picture.Height(), 1, 1, nullptr);
+    HGDIOBJ previous = SelectObject(mask, mask_bits);
+    SetBkColor(picture.Dc(), kTransparent);
+    BitBlt(mask, 0, 0, picture.Width(), picture.Height(), picture.Dc(), 0, 0, SRCCOPY);
     SetStretchBltMode(target, COLORONCOLOR);
-    StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source,
-               0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
-    DeleteObject(bitmap);
+    SetBkColor(target, RGB(255, 255, 255));
+    SetTextColor(target, RGB(0, 0, 0));
+    Stretch(target, rect, picture, SRCINVERT);
+    StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mask, 0,
+               0, picture.Width(), picture.Height(), SRCAND);
+    Stretch(target, rect, picture, SRCINVERT);
+    SelectObject(mask, previous);
+    DeleteObject(mask_bits);
+    DeleteDC(mask);
+}
+
+void DrawBackground(HDC target, const RECT& rect) {
+    Picture picture(target, kPreviewBackground);
+    if (!picture.Loaded()) {
+        FillRect(target, &rect, GetSysColorBrush(COLOR_BTNFACE));
+        return;
+    }
+    SetStretchBltMode(target, COLORONCOLOR);
+    Stretch(target, rect, picture, SRCCOPY);
+}
+
+// Black of the preview in the colour of the mode: blue in colour, grey in grayscale.
+const RGBQUAD* InkOf(DWORD key) {
+    if (key & kPreviewColour) {
+        return &kBlue;
+    }
+    return (key & kPreviewGrayscale) ? &kGrey : nullptr;
 }
 
 WORD IconOf(const DocumentContext& context, LPARAM number) {
@@ -63,7 +134,7 @@ void DrawSetting(const DocumentContext& context, const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     RECT icon = {item.rcItem.left + 1, item.rcItem.top + 1, item.rcItem.left + 1 + kIconWidth,
                  item.rcItem.top + 1 + kIconHeight};
-    StretchBitmap(item.hDC, icon, IconOf(context, static_cast<LPARAM>(item.itemData)));
+    DrawPicture(item.hDC, icon, IconOf(context, static_cast<LPARAM>(item.itemData)), nullptr);
     WCHAR text[kTzSettingNameLength + 16] = {};
     SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
     SetBkMode(item.hDC, TRANSPARENT);
@@ -78,11 +149,11 @@ void DrawSetting(const DocumentContext& context, const DRAWITEMSTRUCT& item) {
 BOOL DrawBasicItem(const DocumentContext& context, const DRAWITEMSTRUCT& item) {
     switch (item.CtlID) {
     case IDC_PREVIEW_BACK:
-        StretchBitmap(item.hDC, item.rcItem, kPreviewBackground);
+        DrawBackground(item.hDC, item.rcItem);
         InvalidateRect(GetDlgItem(GetParent(item.hwndItem), IDC_PREVIEW), nullptr, FALSE);
         return TRUE;
     case IDC_PREVIEW:
-        StretchBitmap(item.hDC, item.rcItem, LOWORD(context.previewKey));
+        DrawPicture(item.hDC, item.rcItem, LOWORD(context.previewKey), InkOf(context.previewKey));
         return TRUE;
     case IDC_SETTINGS:
         DrawSetting(context, item);
