@@ -21,7 +21,7 @@ void FromBlack(const BYTE* pixel, BYTE* rgb) {
 }
 
 struct Space {
-    cups_cspace_t space;
+    unsigned space; // cups_cspace_t
     unsigned channels;
     void (*convert)(const BYTE*, BYTE*);
 };
@@ -32,7 +32,8 @@ constexpr Space kSpaces[] = {
 
 const Space* Find(const cups_page_header2_t& header) {
     for (const Space& s : kSpaces) {
-        if (s.space == header.cupsColorSpace && header.cupsBitsPerPixel == 8 * s.channels) {
+        if (s.space == RawField(header.cupsColorSpace) &&
+            header.cupsBitsPerPixel == 8 * s.channels) {
             return &s;
         }
     }
@@ -40,6 +41,9 @@ const Space* Find(const cups_page_header2_t& header) {
 }
 
 constexpr unsigned kPointsPerInch = 72;
+// Beyond any resolution or sheet of the plotter, far within what the mapping's arithmetic takes.
+constexpr unsigned kFinestResolution = 10000;
+constexpr unsigned kLongestSheet = 1000000; // points, 352 m
 
 // Device pixel `i` of a page that starts `offset` pixels into the sheet, at `device` pixels per
 // inch, as a pixel of a raster of `pixels` at `raster` per inch that starts `start` points into
@@ -59,23 +63,33 @@ std::vector<LONG> Map(LONG count, LONG offset, ULONG device, unsigned raster, un
 // sheet, else at the imaging box's top left corner (the rasteriser left out the margins).
 unsigned RasterStart(unsigned pixels, unsigned resolution, unsigned sheet, unsigned boxStart) {
     const unsigned covered = pixels * kPointsPerInch / resolution;
-    return covered + 1 >= sheet ? 0 : boxStart;
+    return covered + 1 >= sheet ? 0 : std::min(boxStart, sheet);
 }
 
 } // namespace
 
 std::string UnreadableRaster(const cups_page_header2_t& header) {
-    if (header.cupsBitsPerColor != 8 || header.cupsColorOrder != CUPS_ORDER_CHUNKED ||
+    if (header.cupsBitsPerColor != 8 || RawField(header.cupsColorOrder) != CUPS_ORDER_CHUNKED ||
         Find(header) == nullptr) {
         return "the raster page is not 8-bit RGB, gray or black (colour space " +
-               std::to_string(header.cupsColorSpace) + ", " +
+               std::to_string(RawField(header.cupsColorSpace)) + ", " +
                std::to_string(header.cupsBitsPerPixel) + " bits per pixel, order " +
-               std::to_string(header.cupsColorOrder) + ")";
+               std::to_string(RawField(header.cupsColorOrder)) + ")";
+    }
+    if (header.cupsBytesPerLine > kLargestRow) {
+        return "the raster page's rows of " + std::to_string(header.cupsBytesPerLine) +
+               " bytes are wider than any paper of the plotter";
     }
     if (header.HWResolution[0] == 0 || header.HWResolution[1] == 0 || header.cupsWidth == 0 ||
         header.cupsHeight == 0 ||
         header.cupsBytesPerLine < header.cupsWidth * (header.cupsBitsPerPixel / 8)) {
         return "the raster page's header gives no size or resolution";
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        if (header.HWResolution[axis] > kFinestResolution ||
+            header.PageSize[axis] > kLongestSheet) {
+            return "the raster page's header gives a resolution or size no plotter has";
+        }
     }
     return {};
 }

@@ -12,10 +12,24 @@
 
 #include <cups/raster.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace tzcups {
+
+// Rows longer than this are refused: wider than the plotter's widest paper at its finest
+// resolution in RGB.
+constexpr unsigned kLargestRow = 16u << 20;
+
+// An enumerated field of a header as the stream gave it, any value (the stream is outside input).
+template <typename Field>
+unsigned RawField(const Field& field) {
+    static_assert(sizeof(Field) == sizeof(unsigned));
+    unsigned value = 0;
+    std::memcpy(&value, &field, sizeof value);
+    return value;
+}
 
 // Empty when the filter can read pages of this header; otherwise why not.
 std::string UnreadableRaster(const cups_page_header2_t& header);

@@ -1,5 +1,7 @@
 #include "pageoptions.h"
 
+#include "bandpainter.h"
+
 #include "tzdevmode.h"
 
 #include <algorithm>
@@ -74,8 +76,8 @@ tzhost::JobOptions PageOptions(const cups_page_header2_t& header, const std::vec
                                               : tzhost::Source::Default;
     options.autoConnect = header.cupsInteger[kAutoConnectInteger] != 0;
     const unsigned colour = header.cupsInteger[kColourInteger];
-    const bool grayRaster =
-        header.cupsColorSpace != CUPS_CSPACE_RGB && header.cupsColorSpace != CUPS_CSPACE_SRGB;
+    const unsigned space = RawField(header.cupsColorSpace);
+    const bool grayRaster = space != CUPS_CSPACE_RGB && space != CUPS_CSPACE_SRGB;
     options.monochrome = colour == kMonochrome;
     options.grayscale = colour == kGrayscale || (grayRaster && !options.monochrome);
     options.paperType = header.cupsMediaType;

@@ -13,7 +13,6 @@ namespace tzhost {
 namespace {
 
 constexpr LONG kFixOne = 16;
-constexpr ROP4 kPatCopy = 0xF0F0;
 constexpr BYTE kSrcCopy = 0xCC;
 
 ULONG PackRgb(const Rgb& c) {

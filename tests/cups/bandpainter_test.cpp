@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -251,6 +252,17 @@ TEST(BandPainter, RastersItCannotReadAreNamed) {
     cups_page_header2_t unsized = HeaderOf(g);
     unsized.HWResolution[0] = 0;
     EXPECT_NE(tzcups::UnreadableRaster(unsized).find("no size or resolution"), std::string::npos);
+    cups_page_header2_t wide = HeaderOf(g);
+    wide.cupsWidth = tzcups::kLargestRow / 3 + 1;
+    wide.cupsBytesPerLine = wide.cupsWidth * 3;
+    EXPECT_NE(tzcups::UnreadableRaster(wide).find("wider than any paper"), std::string::npos);
+    cups_page_header2_t fine = HeaderOf(g);
+    fine.HWResolution[1] = 10001;
+    EXPECT_NE(tzcups::UnreadableRaster(fine).find("no plotter has"), std::string::npos);
+    cups_page_header2_t odd = HeaderOf(g);
+    const unsigned order = 38;
+    std::memcpy(&odd.cupsColorOrder, &order, sizeof order);
+    EXPECT_NE(tzcups::UnreadableRaster(odd).find("order 38"), std::string::npos);
 }
 
 } // namespace
