@@ -109,10 +109,12 @@ void EmfCanvas::Stroke(const Outline& outline, const StrokeStyle& style, const C
         if (figure.points.empty()) {
             continue;
         }
-        std::vector<DPoint> points = figure.points;
-        if (figure.closed) {
-            points.push_back(figure.points.front());
+        if (!figure.closed) {
+            Line(figure.points, style);
+            continue;
         }
+        std::vector<DPoint> points = figure.points;
+        points.push_back(figure.points.front());
         Line(points, style);
     }
 }
@@ -124,13 +126,13 @@ void EmfCanvas::Line(const std::vector<DPoint>& points, const StrokeStyle& style
         scene_.MoveTo(a.x, a.y);
         scene_.LineTo(b.x, b.y, style.colour, style.width);
     };
-    double length = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-    }
     double pattern = 0;
     for (double d : style.dashes) {
         pattern += d;
+    }
+    double length = 0;
+    for (std::size_t i = 1; pattern > 0 && i < points.size(); ++i) {
+        length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
     }
     const bool dashed = pattern > 0 && length / pattern * double(style.dashes.size()) < kMaxDashes;
     if (!dashed) {
