@@ -92,6 +92,20 @@ TEST_F(PrintDrawing, OnePagePerDrawing) {
     EXPECT_NE(run.output.find(": 2 pages, "), std::string::npos) << run.output;
 }
 
+TEST_F(PrintDrawing, AutomaticPaperHoldsTheDrawingAtItsScale) {
+    // The CAD box's frame is 259.4 x 190.4 mm: wider than A4, and so a page of its own size
+    // with the margins; twice as large, twice as long.
+    const std::string drawing = kFixtures + "/tech-cad-box.libreoffice.emf";
+    for (const char* scale : {"", " --scale 200"}) {
+        SCOPED_TRACE(scale);
+        const ToolRun run = Tool("print " + drawing + std::string(scale) +
+                                 " --paper auto --host-raster -o " + job_);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("User Size"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(Tool("print " + drawing + " --paper auto --fit -o " + job_).status, 2);
+}
+
 TEST_F(PrintDrawing, ADamagedDrawingIsNamedAndLeavesNoJob) {
     // The control box's first text record claims one character more than it holds.
     std::vector<uint8_t> bytes = ReadBytes(kFixtures + "/tech-ctrlbox-layout.fig2dev.emf");

@@ -60,6 +60,7 @@ constexpr char kUsage[] =
     "  --devmode FILE         the job's settings from a driver DEVMODE file (tz455 settings\n"
     "                         show --out, or the document sheet); the options below change\n"
     "                         them further\n"
+    "  --paper auto           drawings: the smallest page that holds the largest of them\n"
     "  --paper PAPER          the paper by its name (\"A3 (297x420mm)\"), the short name\n"
     "                         before the parenthesis (A3, a3, \"Arch D\", ArchD: case and\n"
     "                         spaces aside, or its unique beginning), its paper code (260),\n"
@@ -198,7 +199,11 @@ PrintArgs Parse(int argc, char** argv) {
         } else if (arg == "--devmode") {
             args.devmode = value();
         } else if (arg == "--paper") {
-            ParsePaper(value(), args.job);
+            const std::string paper = value();
+            args.drawing.paperAuto = paper == "auto";
+            if (!args.drawing.paperAuto) {
+                ParsePaper(paper, args.job);
+            }
         } else if (arg == "--landscape") {
             args.job.landscape = true;
         } else if (arg == "--source") {
@@ -271,6 +276,9 @@ PrintArgs Parse(int argc, char** argv) {
     }
     if (args.drawing.fit && args.drawing.scalePercent != 0) {
         throw UsageError("--fit and --scale cannot both be given");
+    }
+    if (args.drawing.paperAuto && (args.drawings.empty() || args.drawing.fit)) {
+        throw UsageError("--paper auto is for drawings at their size or a scale, not fitted");
     }
     if (args.drawings.size() > static_cast<size_t>(kMaxPages)) {
         throw UsageError("at most " + std::to_string(kMaxPages) + " drawings");
@@ -380,7 +388,11 @@ uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* 
         throw std::runtime_error("cannot send the job to " + output.Name());
     }
     const tzhost::RenderDriver driver(Wide(render));
-    const auto job = tzhost::BuildJobDevmode(printer.Handle(), driver.Module(), args.job);
+    const auto job = tzhost::BuildJobDevmode(
+        printer.Handle(), driver.Module(),
+        args.drawing.paperAuto ? AutoPaper(driver, printer.Handle(), printer.Name(), args.job,
+                                           args.drawings, args.drawing)
+                               : args.job);
     *description = Describe(*job);
     *pages = PagesWritten(args.pages, *job);
     tzhost::PrinterDc dc(driver, printer.Handle(), &job->dm, printer.Name());

@@ -3,11 +3,13 @@
 #include "job_file.h"
 #include "tzemf/error.h"
 #include "tzhost/emf.h"
+#include "tzhost/jobdevmode.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -71,7 +73,41 @@ struct FontCaches {
     }
 };
 
+// 0.1 mm per inch: page sizes are chosen in 0.1 mm.
+constexpr double kTenthsPerInch = 254;
+
 } // namespace
+
+tzhost::JobOptions AutoPaper(const tzhost::RenderDriver& driver, HANDLE printer,
+                             const tzhost::WString& printerName, tzhost::JobOptions options,
+                             const std::vector<std::string>& files, const DrawingOptions& drawing) {
+    SIZEL largest = {0, 0}; // 0.01 mm
+    for (const std::string& name : files) {
+        const tzjobview::JobFile file(name);
+        try {
+            const SIZEL frame = tzhost::EmfFrameSize(tzemf::Reader(file.bytes()).header());
+            largest = {std::max(largest.cx, frame.cx), std::max(largest.cy, frame.cy)};
+        } catch (const tzemf::EmfError& error) {
+            throw DrawingError(name + ": " + error.what());
+        }
+    }
+    const auto probe = tzhost::BuildJobDevmode(printer, driver.Module(), options);
+    const tzhost::PrinterDc dc(driver, printer, &probe->dm, printerName);
+    const GDIINFO& gdi = dc.GdiInfo();
+    const double scale = drawing.scalePercent > 0 ? drawing.scalePercent / 100.0 : 1.0;
+    auto side = [&](LONG frame, LONG physical, ULONG printable, ULONG dpi) {
+        const double margins = double(physical) - double(printable);
+        return static_cast<LONG>(std::ceil(frame * scale / 10 + margins * kTenthsPerInch / dpi));
+    };
+    const bool across = options.landscape;
+    options.paperName.clear();
+    options.paperCode = 0;
+    options.userWidth =
+        side(across ? largest.cy : largest.cx, gdi.szlPhysSize.cx, gdi.ulHorzRes, gdi.ulLogPixelsX);
+    options.userLength =
+        side(across ? largest.cx : largest.cy, gdi.szlPhysSize.cy, gdi.ulVertRes, gdi.ulLogPixelsY);
+    return options;
+}
 
 int PrintDrawings(tzhost::PrinterDc& dc, const WCHAR* documentName,
                   const std::vector<std::string>& files, const DrawingOptions& options) {
