@@ -25,10 +25,6 @@ struct Layout {
     std::span<const uint8_t> palette; // RGBQUADs
 };
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 uint32_t PaletteColour(const Layout& l, uint32_t index) {
     if (index * 4 + 4 > l.palette.size()) {
         return kOpaque; // indices past the table are black, as GDI draws them

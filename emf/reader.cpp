@@ -13,10 +13,6 @@ constexpr uint32_t kHeaderWithPixelFormat = 100;
 constexpr uint32_t kHeaderWithMicrometres = 108;
 constexpr uint32_t kSignature = 0x464D4520; // " EMF"
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 } // namespace
 
 struct Reader::Scratch : tzemf::Scratch {};

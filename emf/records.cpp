@@ -19,9 +19,6 @@ constexpr uint32_t kEtoPdy = 0x2000;
 constexpr uint32_t kAcSrcAlpha = 0x01;
 constexpr uint32_t kMaxDashes = 16; // GDI refuses more style entries
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 int32_t Le16(const uint8_t* p) {
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
 }

@@ -67,11 +67,6 @@ std::vector<char32_t> CodePoints(const tzemf::Text& t) {
     return out;
 }
 
-int32_t Le32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                uint32_t{p[3]} << 24);
-}
-
 } // namespace
 
 void EmfDc::OnText(const tzemf::Text& t) {
@@ -115,8 +110,9 @@ void EmfDc::OnText(const tzemf::Text& t) {
     const std::size_t step = (t.options & kEtoPdy) != 0 ? 8 : 4;
     double width = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        advances[i] = t.dx.empty() ? (chars[i] == 0 ? 0 : kAdvance * em)
-                                   : Le32(t.dx.data() + step * i) * alongScale;
+        advances[i] = t.dx.empty()
+                          ? (chars[i] == 0 ? 0 : kAdvance * em)
+                          : static_cast<int32_t>(tzemf::Le32(t.dx.data() + step * i)) * alongScale;
         width += advances[i];
     }
     DPoint origin = toPage_(reference);

@@ -108,6 +108,11 @@ enum Type : uint32_t {
     kSetLayout = 115,
 };
 
+// A little-endian word of the file's bytes.
+inline uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
 // The record's name as files and tools spell it ("EXTTEXTOUTW"), or "type N" for one the
 // reader does not know.
 std::string RecordName(uint32_t type);
