@@ -5,9 +5,15 @@
 // Input: a flags byte, a 16-bit split, then the bytes of the incoming and the stored
 // DEVMODE. A DEVMODE is either the bytes themselves (zero-padded to what its dmSize and
 // dmDriverExtra announce) or, with its flag, the default record with the bytes applied as
-// patches of (16-bit offset, byte).
+// patches of (16-bit offset, byte). With the file flag the incoming bytes come as tz455
+// settings reads a DEVMODE file: refused unless they hold what they announce, else exactly
+// the file's bytes.
+#include "devmodefile.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +21,9 @@
 #include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,6 +31,7 @@ namespace {
 constexpr uint8_t kInputPatches = 1;
 constexpr uint8_t kNoStored = 2;
 constexpr uint8_t kStoredPatches = 4;
+constexpr uint8_t kInputFile = 8;
 
 PrinterInfoRec g_info{};
 DriverDevmode g_defaults{};
@@ -65,6 +75,25 @@ Record Raw(const uint8_t* data, size_t size) {
     return Vouched(std::vector<BYTE>(data, data + size));
 }
 
+// The bytes as the DEVMODE file tz455 settings reads; no record when it refuses them.
+std::optional<Record> FromFile(const uint8_t* data, size_t size) {
+    const int file = memfd_create("devmode", MFD_CLOEXEC);
+    std::optional<Record> record;
+    if (file >= 0 && write(file, data, size) == static_cast<ssize_t>(size)) {
+        try {
+            const std::vector<BYTE> bytes =
+                tz455::ReadDevmode("/proc/self/fd/" + std::to_string(file));
+            record = Record{std::make_unique<BYTE[]>(bytes.size())};
+            std::memcpy(record->bytes.get(), bytes.data(), bytes.size());
+        } catch (const std::runtime_error&) {
+        }
+    }
+    if (file >= 0) {
+        close(file);
+    }
+    return record;
+}
+
 Record Patched(const uint8_t* data, size_t size) {
     std::vector<BYTE> bytes(sizeof(DriverDevmode));
     std::memcpy(bytes.data(), &g_defaults, sizeof g_defaults);
@@ -96,7 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* first = data + 3;
     const uint8_t* second = first + split;
 
-    const Record in = flags & kInputPatches ? Patched(first, split) : Raw(first, split);
+    std::optional<Record> file;
+    if (flags & kInputFile) {
+        file = FromFile(first, split);
+        if (!file) {
+            return 0;
+        }
+    }
+    const Record in = file                    ? std::move(*file)
+                      : flags & kInputPatches ? Patched(first, split)
+                                              : Raw(first, split);
     Record stored;
     if ((flags & kNoStored) == 0) {
         stored = flags & kStoredPatches ? Patched(second, rest - split) : Raw(second, rest - split);
