@@ -2,6 +2,7 @@
 
 #include "choices.h"
 #include "text.h"
+#include "tzdataaccess/placement.h"
 #include "tzdataaccess/client.h"
 #include "tzdevmode.h"
 
@@ -330,7 +331,7 @@ void Dithers(Writer& w, const DriverDevmode& defaults) {
 }
 
 void Sources(Writer& w, const DriverDevmode& defaults) {
-    const bool roll = (defaults.dm.dmDefaultSource & 0x10) == 0;
+    const bool roll = (defaults.dm.dmDefaultSource & tzaccess::kSheetMediaBit) == 0;
     w.Open("InputSlot", "Media Source", "PickOne", 60, roll ? "Roll" : "Sheet");
     w.Choice("InputSlot", "Roll", "Roll", SetPageDevice(Integer(kSourceInteger, kRollSource)));
     w.Choice("InputSlot", "Sheet", "Sheet", SetPageDevice(Integer(kSourceInteger, kSheetSource)));

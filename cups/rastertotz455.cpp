@@ -8,6 +8,7 @@
 #include "pagerows.h"
 #include "plotter.h"
 #include "text.h"
+#include "tzdataaccess/placement.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -39,10 +40,11 @@ void Cancel(int) {
 
 struct Cancelled {};
 
-// A roll page whose bands run down the page's whole width once is read as its rows arrive;
-// any other goes to a temporary file first.
+// A roll page of one copy, whose bands run down the page's whole width in order, is read as its
+// rows arrive; any other (a sheet's bands come from its end, strips, copies repeat the passes)
+// goes to a temporary file first.
 bool Streams(const DriverDevmode& job, const tzhost::PrinterDc& dc) {
-    const bool roll = (job.dm.dmDefaultSource & 0x10) == 0;
+    const bool roll = (job.dm.dmDefaultSource & tzaccess::kSheetMediaBit) == 0;
     const bool oneCopy = job.dm.dmCopies <= 1;
     return roll && oneCopy && dc.Surface()->sizlBitmap.cx >= dc.PageSize().cx;
 }
