@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace tz455 {
@@ -146,11 +147,16 @@ int PrintDrawings(tzhost::PrinterDc& dc, const WCHAR* documentName,
         if (dc.StartPage()) {
             ++accepted;
         }
-        dc.SendPage(scene, [&](int done, int total) {
-            if (total >= kProgressBands) {
-                std::fprintf(stderr, "page %d: band %d of %d\n", page, done, total);
-            }
-        });
+        try {
+            dc.SendPage(scene, [&](int done, int total) {
+                if (total >= kProgressBands) {
+                    std::fprintf(stderr, "page %d: band %d of %d\n", page, done, total);
+                }
+            });
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(files[i] + " (page " + std::to_string(page) +
+                                     "): " + error.what());
+        }
     }
     dc.EndDoc();
     return accepted;
