@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "toolrun.h"
 
 #include "tzdevmode.h"
@@ -192,6 +194,38 @@ TEST_F(SettingsCommand, HelpTellsTheCommands) {
     const ToolRun run = Tool("--help");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("usage: tz455 settings show", 0), 0u) << run.output;
+}
+
+// The sheet itself needs Wine and a display; what the command refuses before it starts them.
+TEST_F(SettingsCommand, TheDialogSaysWhatItLacks) {
+    struct Case {
+        const char* display;
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::string out = Path("chosen.dm");
+    const Case cases[] = {
+        {":0", "", 2, "tz455 settings dialog: --out FILE is missing\n"},
+        {":0", "--out " + out + " --colour", 2, "tz455 settings dialog: unknown option --colour\n"},
+        {"", "--out " + out, 1, "tz455 settings: no display to show the sheet on"},
+        {":0", "--out " + out + " --windows-build /nowhere", 1,
+         "tz455 settings: no Windows lane file (build it: scripts/common.sh build_windows) at "
+         "/nowhere/render/TZ455GFX.dll\n"},
+    };
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        setenv("DISPLAY", c.display, 1);
+        unsetenv("WAYLAND_DISPLAY");
+        const ToolRun run = Tool("dialog " + c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    display != nullptr ? setenv("DISPLAY", saved.c_str(), 1) : unsetenv("DISPLAY");
+    EXPECT_EQ(Tool("dialog --help").status, 0);
 }
 
 } // namespace

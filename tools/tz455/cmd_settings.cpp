@@ -11,6 +11,7 @@
 #include "devmodefile.h"
 #include "modules.h"
 #include "outputfile.h"
+#include "settings_dialog.h"
 #include "settings_fields.h"
 #include "text.h"
 #include "tzhost/errortext.h"
@@ -36,7 +37,8 @@ namespace {
 constexpr const char* kUsage = "usage: tz455 settings show [DEVMODE] [--out FILE] [options]\n"
                                "       tz455 settings check DEVMODE [options]\n"
                                "       tz455 settings convert IN OUT [options]\n"
-                               "       tz455 settings capabilities [DEVMODE] [options]\n";
+                               "       tz455 settings capabilities [DEVMODE] [options]\n"
+                               "       tz455 settings dialog [DEVMODE] --out FILE (see --help)\n";
 constexpr const char* kHelp =
     "\n"
     "The driver's interface module answers for a printer whose driver is the built modules:\n"
@@ -48,6 +50,8 @@ constexpr const char* kHelp =
     "                writes it to OUT\n"
     "  capabilities  the papers with their codes, sizes (0.1 mm) and names, the copies, the\n"
     "                paper extents and the resolution of the printer's defaults or of DEVMODE\n"
+    "  dialog        the driver's document sheet under Wine on this display, the DEVMODE\n"
+    "                chosen with OK written to FILE (tz455 settings dialog --help)\n"
     "options:\n"
     "  --stored FILE  the printer's stored DEVMODE (default: none)\n"
     "  --ui-module PATH    the interface module (default: the build's, beside this tool)\n"
@@ -282,6 +286,9 @@ int Capabilities(InterfaceModule& ui, Printer& printer, const Options& options) 
 } // namespace
 
 int Settings(int argc, char** argv) {
+    if (argc > 0 && std::string_view(argv[0]) == "dialog") {
+        return SettingsDialog(argc - 1, argv + 1);
+    }
     for (int i = 0; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help") {
             std::printf("%s%s", kUsage, kHelp);
