@@ -74,15 +74,17 @@ DWORD NameId(const CCRmRec& record) {
     return record.id;
 }
 
-// Enum and Search: on success the record's name comes from the data module's strings.
+// Enum and Search: on success the record's name comes from the data module's strings. A name
+// string the data module lacks is a broken installation: the record is not found rather than
+// shown and printed without its name.
 template <typename Function, typename Record, typename Key>
 INT CallNamed(UINT id, Key key, Record* record) {
     ClientLock lock;
     if (Call<Function>(id, key, record) == 0) {
         return 0;
     }
-    if (record != nullptr) {
-        DataString(NameId(*record), record->name, kTzNameLength);
+    if (record != nullptr && DataString(NameId(*record), record->name, kTzNameLength) <= 0) {
+        return 0;
     }
     return 1;
 }
@@ -190,8 +192,11 @@ INT PaperEnum(LONG row, FormRec* form) {
     if (Call<PFN_xRtlPaperEnum>(kPaperEnum, row, &paper) == 0) {
         return 0;
     }
-    *form = FormFromPaper(paper);
-    DataString(paper.nameId, form->name, kFormNameLength);
+    FormRec named = FormFromPaper(paper);
+    if (DataString(paper.nameId, named.name, kFormNameLength) <= 0) {
+        return 0;
+    }
+    *form = named;
     return 1;
 }
 
