@@ -121,16 +121,29 @@ Layout ReadLayout(const RecordBytes& r, std::span<const uint8_t> info, uint32_t 
     return l;
 }
 
-void DecodeRows(const RecordBytes& r, const Layout& l, std::span<const uint8_t> bits, bool alpha,
-                Bitmap& out) {
+// The rows of the bits: all of the bitmap's, or the scan lines a record names (counted from the
+// bottom of a bottom-up bitmap); rows the bits do not hold stay transparent.
+void DecodeRows(const RecordBytes& r, const Layout& l, const DibPlace& place,
+                std::span<const uint8_t> bits, bool alpha, Bitmap& out) {
     const uint64_t stride = ((uint64_t{static_cast<uint32_t>(l.width)} * l.bits + 31) / 32) * 4;
-    if (stride * static_cast<uint32_t>(l.height) > bits.size()) {
+    const auto height = static_cast<uint32_t>(l.height);
+    const bool banded = place.scans != 0;
+    const uint64_t first = banded ? place.firstScan : 0;
+    const uint64_t rows = banded ? std::min<uint64_t>(place.scans, height) : height;
+    if (stride * rows > bits.size()) {
         r.Fail("bitmap bits of " + std::to_string(bits.size()) + " bytes are short of " +
-               std::to_string(stride * static_cast<uint32_t>(l.height)));
+               std::to_string(stride * rows));
+    }
+    if (banded) {
+        std::fill(out.pixels.begin(), out.pixels.end(), 0u);
+        out.hasAlpha = true;
     }
     for (int32_t y = 0; y < l.height; ++y) {
-        const uint8_t* row =
-            bits.data() + stride * static_cast<uint32_t>(l.bottomUp ? l.height - 1 - y : y);
+        const uint64_t scan = l.bottomUp ? height - 1 - static_cast<uint32_t>(y) : uint64_t(y);
+        if (scan < first || scan - first >= rows) {
+            continue;
+        }
+        const uint8_t* row = bits.data() + stride * (scan - first);
         uint32_t* to =
             out.pixels.data() + static_cast<std::size_t>(y) * static_cast<uint32_t>(l.width);
         for (int32_t x = 0; x < l.width; ++x) {
@@ -229,8 +242,8 @@ void DecodeDib(const RecordBytes& r, const DibPlace& place, Bitmap& out) {
         return;
     }
     const bool alpha = l.bits == 32 && place.alpha && l.masks[3] != 0;
-    DecodeRows(r, l, bits, alpha, out);
     out.hasAlpha = alpha;
+    DecodeRows(r, l, place, bits, alpha, out);
 }
 
 } // namespace tzemf

@@ -14,8 +14,10 @@ struct DibPlace {
     uint32_t infoSize = 0;
     uint32_t bitsAt = 0;
     uint32_t bitsSize = 0;
-    uint32_t usage = 0; // DIB_RGB_COLORS or DIB_PAL_COLORS
-    bool alpha = false; // 32-bit pixels carry alpha (a transfer that blends per pixel)
+    uint32_t usage = 0;     // DIB_RGB_COLORS or DIB_PAL_COLORS
+    bool alpha = false;     // 32-bit pixels carry alpha (a transfer that blends per pixel)
+    uint32_t firstScan = 0; // SETDIBITSTODEVICE: the bits hold `scans` scan lines from this one
+    uint32_t scans = 0;     // 0: the bits hold every row
 };
 
 // Throws EmfError for a damaged or unsupported bitmap; `out` keeps its storage between calls.

@@ -279,8 +279,9 @@ void SetDiBitsToDevice(const RecordBytes& r, Sink& s, Scratch& scratch) {
     t.sourceSize = r.SizeAt(40);
     t.destSize = t.sourceSize;
     t.rop = 0xCC; // SRCCOPY
-    t.bitmap =
-        Source(r, {r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64), false}, scratch.source);
+    t.bitmap = Source(
+        r, {r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64), false, r.U32(68), r.U32(72)},
+        scratch.source);
     s.OnTransfer(t);
 }
 

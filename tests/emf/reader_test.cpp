@@ -302,6 +302,16 @@ TEST(EmfReader, BitmapsOfEveryFormDecoded) {
         {"run-length 8",
          Dib(3, 2, 8, 1, {0, 0xFF0000, 0x00FF00}, {2, 1, 0, 0, 0, 3, 2, 2, 1, 0, 0, 1}),
          {G, G, R, R, R, T}},
+        // SETDIBITSTODEVICE of one scan line, the second from the bottom of three.
+        {"scan lines of a band",
+         [] {
+             EmfBuilder b;
+             b.Begin(tzemf::kSetDiBitsToDevice).Ints({0, 0, 0, 0, 0, 0, 0, 0, 1, 3});
+             b.Ints({76, 40, 116, 4, 0, 1, 1}).Ints({40, 1, 3, 1 | 24 << 16, 0, 0, 0, 0, 0, 0});
+             b.Bytes({0, 0xFF, 0, 0}).End();
+             return b.Finish();
+         }(),
+         {T, G, T}},
         {"run-length 4", Dib(4, 1, 4, 2, {0, 0xFF0000, 0x0000FF}, {4, 0x12, 0, 1}), {R, B, R, B}},
     };
     for (const Case& c : cases) {
