@@ -192,6 +192,9 @@ std::unique_ptr<DriverDevmode> BuildJobDevmode(HANDLE printer, HMODULE stringMod
     }
     auto defaults = std::make_unique<DriverDevmode>();
     Build(printer, nullptr, &info, defaults.get());
+    if (options.settings) {
+        options.settings(defaults.get(), &info);
+    }
     const SHORT source = options.source == Source::Default ? defaults->dm.dmDefaultSource
                          : options.source == Source::Roll  ? kRollMedia
                                                            : kSheetMedia;

@@ -12,6 +12,7 @@
 #include "pngimage.h"
 #include "devmodefile.h"
 #include "print_options.h"
+#include "setup_file.h"
 #include "tzhost/chart.h"
 #include "tzhost/host.h"
 #include "tzhost/jobdevmode.h"
@@ -54,6 +55,8 @@ constexpr char kUsage[] =
     "  --verbose              list the records of drawings that were skipped\n"
     "  -o, --output JOB       the job file to write, - for standard output (a file is\n"
     "                         replaced only when the job is complete)\n"
+    "  --settings FILE.KPF    the settings of a setup-parameter file over the printer's\n"
+    "                         defaults, before the options here (tz455 settings save)\n"
     "  --printer NAME         the printer's name, in the job's title (default \"TZ-455Pro\")\n"
     "  --doc-name NAME        the document's name (default: none, as from an application\n"
     "                         that gives none)\n"
@@ -118,8 +121,9 @@ struct PrintArgs {
     std::optional<std::string> documentName;
     std::string renderModule;
     std::string dataModule;
-    std::string devmode; // a DEVMODE file, or empty
-    std::string image;   // a PNG file, or empty
+    std::string devmode;  // a DEVMODE file, or empty
+    std::string image;    // a PNG file, or empty
+    std::string settings; // a setup-parameter file, or empty
     bool chart = false;
     std::vector<std::string> drawings; // enhanced metafiles, one per page
     DrawingOptions drawing;
@@ -204,6 +208,8 @@ PrintArgs Parse(int argc, char** argv) {
             if (!args.drawing.paperAuto) {
                 ParsePaper(paper, args.job);
             }
+        } else if (arg == "--settings") {
+            args.settings = value();
         } else if (arg == "--landscape") {
             args.job.landscape = true;
         } else if (arg == "--source") {
@@ -443,6 +449,10 @@ int Print(int argc, char** argv) {
     std::vector<std::string> inputs = args.drawings;
     inputs.push_back(args.image);
     inputs.push_back(args.devmode);
+    inputs.push_back(args.settings);
+    if (!args.settings.empty()) {
+        args.job.settings = SetupFileSettings(args.settings);
+    }
     OutputFile output(args.output, inputs);
     std::string description, pages;
     const auto start = std::chrono::steady_clock::now();

@@ -38,7 +38,9 @@ constexpr const char* kUsage = "usage: tz455 settings show [DEVMODE] [--out FILE
                                "       tz455 settings check DEVMODE [options]\n"
                                "       tz455 settings convert IN OUT [options]\n"
                                "       tz455 settings capabilities [DEVMODE] [options]\n"
-                               "       tz455 settings dialog [DEVMODE] --out FILE (see --help)\n";
+                               "       tz455 settings dialog [DEVMODE] --out FILE (see --help)\n"
+
+                               "       tz455 settings save|load ... (tz455 settings save --help)\n";
 constexpr const char* kHelp =
     "\n"
     "The driver's interface module answers for a printer whose driver is the built modules:\n"
@@ -288,6 +290,9 @@ int Capabilities(InterfaceModule& ui, Printer& printer, const Options& options) 
 int Settings(int argc, char** argv) {
     if (argc > 0 && std::string_view(argv[0]) == "dialog") {
         return SettingsDialog(argc - 1, argv + 1);
+    }
+    if (argc > 0 && (std::string_view(argv[0]) == "save" || std::string_view(argv[0]) == "load")) {
+        return SetupFiles(argc, argv);
     }
     for (int i = 0; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help") {

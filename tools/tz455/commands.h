@@ -13,10 +13,12 @@ struct Command {
     CommandMain run;
 };
 
-int Tables(int argc, char** argv);  // cmd_tables.cpp
-int Inspect(int argc, char** argv);  // cmd_listing.cpp
-int Preview(int argc, char** argv);  // cmd_preview.cpp
-int Settings(int argc, char** argv); // cmd_settings.cpp
-int Print(int argc, char** argv);    // cmd_print.cpp
+int Tables(int argc, char** argv);      // cmd_tables.cpp
+int Inspect(int argc, char** argv);     // cmd_listing.cpp
+int Preview(int argc, char** argv);     // cmd_preview.cpp
+int Settings(int argc, char** argv);    // cmd_settings.cpp
+int Print(int argc, char** argv);       // cmd_print.cpp
+int SetupFiles(int argc, char** argv);  // cmd_setup_files.cpp: settings save and load
+int Maintenance(int argc, char** argv); // cmd_maintenance.cpp
 
-}  // namespace tz455
+} // namespace tz455

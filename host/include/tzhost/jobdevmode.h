@@ -6,6 +6,7 @@
 
 #include "tzdevmode.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ struct JobOptions {
     std::basic_string<WCHAR> qualityName; // a quality mode by name ("720dpi"), or empty
     int threshold = -1;                   // monochrome black threshold 0 to 255, or -1
     bool hostRasterises = false;
+    // Settings put over the printer's defaults before the choices above (a setup-parameter
+    // file's); it throws std::runtime_error when they cannot be.
+    std::function<void(DriverDevmode* defaults, PrinterInfoRec* info)> settings;
 };
 
 // Builds through the data-access library of the host; `stringModule` is the module whose
