@@ -3,6 +3,7 @@
 // modules.
 #include "commands.h"
 
+#include "devmodefile.h"
 #include "modules.h"
 #include "outputfile.h"
 #include "setup_file.h"
@@ -14,7 +15,6 @@
 #include "tzkpf/kpf.h"
 #include "tzwide.h"
 
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -85,19 +85,14 @@ Options Parse(int argc, char** argv) {
     return options;
 }
 
-// A driver DEVMODE file's settings over the printer's defaults, through the builder.
+// A DEVMODE file's settings over the printer's defaults, through the builder.
 void PutDevmode(const std::string& path, const std::vector<BYTE>& bytes, DriverDevmode* devmode,
                 PrinterInfoRec* info) {
-    constexpr size_t kHeader = offsetof(DEVMODEW, dmFields) + sizeof(DWORD);
-    const auto* in = reinterpret_cast<const DEVMODEW*>(bytes.data());
-    if (bytes.size() < kHeader || in->dmSize < kHeader ||
-        bytes.size() < size_t{in->dmSize} + in->dmDriverExtra) {
-        throw std::runtime_error(path + " is not a DEVMODE: " + std::to_string(bytes.size()) +
-                                 " bytes, fewer than its header or its sizes declare");
-    }
     const DriverDevmode defaults = *devmode;
     tzaccess::FormsList forms{};
-    const INT built = tzaccess::BuildDevmodeFrom(devmode, in, &defaults.dm, nullptr, info, &forms);
+    const INT built =
+        tzaccess::BuildDevmodeFrom(devmode, reinterpret_cast<const DEVMODEW*>(bytes.data()),
+                                   &defaults.dm, nullptr, info, &forms);
     tzaccess::FreeForms(&forms);
     if (!built) {
         throw std::runtime_error("the printer's data module offers no paper for " + path);
@@ -117,8 +112,8 @@ int Run(const Options& options, OutputFile& output) {
         job.settings = SetupFileSettings(kpf);
     } else if (options.files.size() == 2) {
         const std::string& path = options.files[1];
-        job.settings = [path, bytes = ReadWholeFile(path)](DriverDevmode* devmode,
-                                                           PrinterInfoRec* info) {
+        job.settings = [path, bytes = ReadDevmode(path)](DriverDevmode* devmode,
+                                                         PrinterInfoRec* info) {
             PutDevmode(path, bytes, devmode, info);
         };
     }
