@@ -51,7 +51,8 @@ KpfResult Damaged(std::string detail) {
 }
 
 std::string MediaType(int m) {
-    return "media type " + std::to_string(kTzFirstMediaCode + m);
+    std::string text = "media type ";
+    return text.append(std::to_string(kTzFirstMediaCode + m));
 }
 
 size_t BlockSize(WORD version) {
