@@ -39,7 +39,6 @@ constexpr const char* kUsage = "usage: tz455 settings show [DEVMODE] [--out FILE
                                "       tz455 settings convert IN OUT [options]\n"
                                "       tz455 settings capabilities [DEVMODE] [options]\n"
                                "       tz455 settings dialog [DEVMODE] --out FILE (see --help)\n"
-
                                "       tz455 settings save|load ... (tz455 settings save --help)\n";
 constexpr const char* kHelp =
     "\n"
