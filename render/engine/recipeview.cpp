@@ -9,7 +9,6 @@
 namespace tzengine {
 namespace {
 
-constexpr int kFirstVariableDotVersion = 7;
 constexpr int kSimpleSeparation = 4;
 constexpr int kFullSeparation = 5;
 
@@ -50,8 +49,9 @@ EngineParams ReadEngineParams(const uint8_t* recipe) {
     p.outputMode = GetOutputMode(recipe);
     p.resolution = GetRecipeResolution(recipe);
     p.methodClass = MethodClass(p.halftoneMethod);
-    p.dotDepth =
-        VariableDotMode(p.outputMode) && p.tableVersion >= kFirstVariableDotVersion ? 2 : 1;
+    // Two bits per dot whenever the job asks for variable dots, whatever the recipe's version:
+    // the sentence announces them from the job alone, and an empty recipe has dot sizes too.
+    p.dotDepth = VariableDotMode(p.outputMode) ? 2 : 1;
     p.separationKind = SeparationKind(recipe, p);
     p.neutralToBlack = p.inkCurveSet == 3;
     return p;

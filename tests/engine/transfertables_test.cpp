@@ -364,15 +364,19 @@ TEST(TransferTables, DotLevelsComeFromTheSectionWithVariableDot) {
     EXPECT_EQ(t->dotLevels[1][1], 0);
     EXPECT_EQ(t->dotLevels[1][2], 1360);
 
-    for (Recipe bilevel : {SectionRecipe(glossy), EmptyRecipe()}) {
-        if (GetTableVersion(bilevel.data()) == 0) {
-            SetOutputMode(bilevel.data(), 7); // an empty recipe has no variable dot
-        }
-        ASSERT_EQ(t.Build(bilevel), 0);
-        for (int plane = 0; plane < kDotLevelPlanes; ++plane) {
-            EXPECT_EQ(t->dotLevels[plane][0], 4080);
-            EXPECT_EQ(t->dotLevels[plane][1] + t->dotLevels[plane][2], 0);
-        }
+    ASSERT_EQ(t.Build(SectionRecipe(glossy)), 0);
+    for (int plane = 0; plane < kDotLevelPlanes; ++plane) {
+        EXPECT_EQ(t->dotLevels[plane][0], 4080) << "one-bit dots: the large dot only";
+        EXPECT_EQ(t->dotLevels[plane][1] + t->dotLevels[plane][2], 0);
+    }
+
+    // An empty recipe asked for variable dots has its own dot sizes.
+    Recipe empty = EmptyRecipe();
+    SetOutputMode(empty.data(), 7);
+    ASSERT_EQ(t.Build(empty), 0);
+    const uint16_t defaults[3] = {4080, 3056, 1520};
+    for (int plane = 0; plane < 4; ++plane) {
+        EXPECT_TRUE(std::equal(defaults, defaults + 3, t->dotLevels[plane])) << "plane " << plane;
     }
 }
 
