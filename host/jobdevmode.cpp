@@ -133,11 +133,12 @@ QltModeRec FindQuality(const JobOptions& options) {
     return record;
 }
 
-// The quality mode and the threshold as the interface module applies them: captured into a
-// registered setting, changed there and applied, then the drawing resolution recomputed.
+// The quality mode, the threshold and variable dots as the interface module applies them:
+// captured into a registered setting, changed there and applied, then the drawing resolution
+// recomputed.
 void ApplySetting(const JobOptions& options, DriverDevmode* job) {
     const bool quality = options.quality >= 0 || !options.qualityName.empty();
-    if (!quality && options.threshold < 0) {
+    if (!quality && options.threshold < 0 && !options.variableDot) {
         return;
     }
     RegSetting setting = {};
@@ -147,6 +148,9 @@ void ApplySetting(const JobOptions& options, DriverDevmode* job) {
     }
     if (options.threshold >= 0) {
         setting.threshold = static_cast<SHORT>(options.threshold);
+    }
+    if (options.variableDot) {
+        setting.variableDot = 1;
     }
     tzaccess::ApplySetting(job, &setting);
     tzaccess::SetDataResolution(job);

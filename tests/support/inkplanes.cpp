@@ -1,5 +1,6 @@
 #include "inkplanes.h"
 
+#include "command.h"
 #include "decoder.h"
 #include "raster.h"
 
@@ -8,22 +9,28 @@
 
 namespace tztest {
 
-bool InkPlanes::Dot(std::size_t row, int ink, std::size_t column) const {
+int InkPlanes::Level(std::size_t row, int ink, std::size_t column) const {
     if (row >= rows.size()) {
-        return false;
+        return 0;
     }
     const std::vector<uint8_t>& plane = rows[row][static_cast<std::size_t>(ink)];
-    return column / 8 < plane.size() && (plane[column / 8] >> (7 - column % 8) & 1) != 0;
+    const std::size_t bit = column * static_cast<std::size_t>(bitsPerDot);
+    if (bit / 8 >= plane.size()) {
+        return 0;
+    }
+    const int shift = 8 - bitsPerDot - static_cast<int>(bit % 8);
+    return plane[bit / 8] >> shift & ((1 << bitsPerDot) - 1);
 }
 
 std::array<double, kInks> InkPlanes::Share(const RECTL& dots) const {
     std::array<double, kInks> share = {};
+    const double largest = (1 << bitsPerDot) - 1;
     double count = 0;
     for (LONG y = dots.top; y < dots.bottom; ++y) {
         for (LONG x = dots.left; x < dots.right; ++x) {
             for (int ink = 0; ink < kInks; ++ink) {
                 share[static_cast<std::size_t>(ink)] +=
-                    Dot(static_cast<std::size_t>(y), ink, static_cast<std::size_t>(x)) ? 1 : 0;
+                    Level(static_cast<std::size_t>(y), ink, static_cast<std::size_t>(x)) / largest;
             }
             ++count;
         }
@@ -42,6 +49,10 @@ InkPlanes DecodeInkPlanes(const std::string& job) {
         tzjobview::RasterState raster;
         tzjobview::Command command;
         while (decoder.Next(command)) {
+            if (command.kind == tzjobview::Kind::SentenceCommand &&
+                tzjobview::CommandName(command) == "*IP" && command.Has(1)) {
+                out.bitsPerDot = command.Param(1) == 2 ? 2 : 1;
+            }
             if (command.kind != tzjobview::Kind::Escape) {
                 continue;
             }
@@ -49,7 +60,7 @@ InkPlanes DecodeInkPlanes(const std::string& job) {
             if (row == nullptr || !row->endsRow) {
                 continue;
             }
-            out.width = raster.width();
+            out.width = raster.width() / static_cast<std::size_t>(out.bitsPerDot);
             if (out.rows.size() <= row->row) {
                 out.rows.resize(row->row + 1);
             }

@@ -18,10 +18,16 @@ constexpr const char* kInkNames[kInks] = {"black", "cyan", "magenta", "yellow"};
 struct InkPlanes {
     std::vector<std::array<std::vector<uint8_t>, kInks>> rows;
     std::size_t width = 0; // dots of a row
+    int bitsPerDot = 1;    // 2 when the sentence announces variable dots (*IP)
     std::string error;     // the decoder's complaint, empty for a whole job
 
-    bool Dot(std::size_t row, int ink, std::size_t column) const;
-    // The share of dots of each ink over the dots [left, right) x [top, bottom).
+    // The dot's code: 0 none; one-bit dots 1, variable dots 1 small to 3 large.
+    int Level(std::size_t row, int ink, std::size_t column) const;
+    bool Dot(std::size_t row, int ink, std::size_t column) const {
+        return Level(row, ink, column) != 0;
+    }
+    // The share of ink over the dots [left, right) x [top, bottom): each dot counted by its
+    // size, a large (or one-bit) dot as 1.
     std::array<double, kInks> Share(const RECTL& dots) const;
 };
 

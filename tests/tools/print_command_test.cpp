@@ -167,6 +167,7 @@ TEST_F(PrintCommand, HelpIsTheUsage) {
 // where the chart puts it (filling the page's width, in its middle) and in the inks it is
 // made of: primaries alone, secondaries as their pair, black rich, the grey ramp neutral and
 // fading to no ink.
+// Variable dots count by their size.
 TEST_F(PrintCommand, TheChartComesOutInTheInksOfItsPatches) {
     struct Range {
         double low, high;
@@ -181,40 +182,45 @@ TEST_F(PrintCommand, TheChartComesOutInTheInksOfItsPatches) {
         {{kNone, kNone, kFull, kFull}}, {{kNone, kFull, kNone, kFull}},
         {{kNone, kFull, kFull, kNone}}, {{kNone, kNone, kNone, kNone}},
     };
-    const ToolRun run = Tool("print --chart --quality 0 --paper \"B5 (182x257mm)\" -o " + job_);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const tztest::InkPlanes planes = tztest::DecodeInkPlanes(ReadFile(job_));
-    ASSERT_EQ(planes.error, "");
-    const SIZEL page = {static_cast<LONG>(planes.width), static_cast<LONG>(planes.rows.size())};
-    const RECTL chart = tzhost::FitInto(SIZEL{tzhost::kChartColumns, tzhost::kChartRows}, page);
-    const LONG patch = (chart.right - chart.left) / tzhost::kChartColumns;
-    auto share = [&](size_t i) {
-        const LONG left = chart.left + static_cast<LONG>(i % tzhost::kChartColumns) * patch;
-        const LONG top = chart.top + static_cast<LONG>(i / tzhost::kChartColumns) * patch;
-        return planes.Share(
-            RECTL{left + patch / 4, top + patch / 4, left + 3 * patch / 4, top + 3 * patch / 4});
-    };
-    for (size_t i = 0; i < std::size(kColours); ++i) {
-        const auto got = share(i);
-        for (int ink = 0; ink < tztest::kInks; ++ink) {
-            const Range& r = kColours[i].inks[ink];
-            EXPECT_GE(got[static_cast<size_t>(ink)], r.low)
-                << tzhost::kChartPatches[i].name << ", " << tztest::kInkNames[ink];
-            EXPECT_LE(got[static_cast<size_t>(ink)], r.high)
-                << tzhost::kChartPatches[i].name << ", " << tztest::kInkNames[ink];
+    for (const char* dots : {"", " --variable-dot"}) {
+        SCOPED_TRACE(dots);
+        const ToolRun run = Tool("print --chart --quality 0 --paper \"B5 (182x257mm)\"" +
+                                 std::string(dots) + " -o " + job_);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const tztest::InkPlanes planes = tztest::DecodeInkPlanes(ReadFile(job_));
+        ASSERT_EQ(planes.error, "");
+        EXPECT_EQ(planes.bitsPerDot, *dots != 0 ? 2 : 1);
+        const SIZEL page = {static_cast<LONG>(planes.width), static_cast<LONG>(planes.rows.size())};
+        const RECTL chart = tzhost::FitInto(SIZEL{tzhost::kChartColumns, tzhost::kChartRows}, page);
+        const LONG patch = (chart.right - chart.left) / tzhost::kChartColumns;
+        auto share = [&](size_t i) {
+            const LONG left = chart.left + static_cast<LONG>(i % tzhost::kChartColumns) * patch;
+            const LONG top = chart.top + static_cast<LONG>(i / tzhost::kChartColumns) * patch;
+            return planes.Share(RECTL{left + patch / 4, top + patch / 4, left + 3 * patch / 4,
+                                      top + 3 * patch / 4});
+        };
+        for (size_t i = 0; i < std::size(kColours); ++i) {
+            const auto got = share(i);
+            for (int ink = 0; ink < tztest::kInks; ++ink) {
+                const Range& r = kColours[i].inks[ink];
+                EXPECT_GE(got[static_cast<size_t>(ink)], r.low)
+                    << tzhost::kChartPatches[i].name << ", " << tztest::kInkNames[ink];
+                EXPECT_LE(got[static_cast<size_t>(ink)], r.high)
+                    << tzhost::kChartPatches[i].name << ", " << tztest::kInkNames[ink];
+            }
         }
+        double previous = 5;
+        for (size_t i = std::size(kColours); i < tzhost::kChartPatches.size(); ++i) {
+            SCOPED_TRACE(tzhost::kChartPatches[i].name);
+            const auto got = share(i);
+            const double total = got[0] + got[1] + got[2] + got[3];
+            EXPECT_LT(total, previous);
+            previous = total;
+            EXPECT_NEAR(got[1], got[2], 0.1);
+            EXPECT_NEAR(got[1], got[3], 0.1);
+        }
+        EXPECT_LE(previous, 0.01);
     }
-    double previous = 5;
-    for (size_t i = std::size(kColours); i < tzhost::kChartPatches.size(); ++i) {
-        SCOPED_TRACE(tzhost::kChartPatches[i].name);
-        const auto got = share(i);
-        const double total = got[0] + got[1] + got[2] + got[3];
-        EXPECT_LT(total, previous);
-        previous = total;
-        EXPECT_NEAR(got[1], got[2], 0.1);
-        EXPECT_NEAR(got[1], got[3], 0.1);
-    }
-    EXPECT_LE(previous, 0.01);
 }
 
 } // namespace

@@ -74,6 +74,9 @@ TEST_F(PrintOptions, EachOptionSetsTheJobsFields) {
          {"*PR1", "*SC2,,,,360,1", "ESC*r5792S", "ESC*r4124T"},
          "720x360dpi"},
         {"--chart --quality 2", {"ESC*r2912S", "ESC*r8248T"}, "360x720dpi"},
+        // Variable dots: announced by the sentence, two bits per dot in every row.
+        {"--chart --quality 720x360dpi", {"*IP11,1", "ESC*r5792S"}, ""},
+        {"--chart --quality 720x360dpi --variable-dot", {"*IP11,2", "ESC*r11584S"}, ""},
         {"--pages 1 --paper A4", {"PS8160,11640"}, "A4 (210x297mm)"},
         {"--pages 1 --paper a3", {"PS11640,16560"}, "A3 (297x420mm)"},
         {"--pages 1 --paper 260", {"PS11640,16560"}, "A3 (297x420mm)"},

@@ -84,6 +84,8 @@ constexpr char kUsage[] =
     "  --gray                 grayscale: shades of black\n"
     "  --dither KIND          pattern, random, photo or lines (error diffusion for photos or\n"
     "                         for lines)\n"
+    "  --variable-dot         small, medium and large dots: two bits per dot in the\n"
+    "                         host-rasterised rows (--raster, --chart, --host-raster)\n"
     "  --quality INDEX-OR-NAME  the quality mode by its resolution index (4) or its name\n"
     "                         (\"720dpi\", case aside), with the device and drawing\n"
     "                         resolution that follow from it; tz455 tables lists them\n"
@@ -244,6 +246,8 @@ PrintArgs Parse(int argc, char** argv) {
             ParseQuality(value(), args.job);
         } else if (arg == "--threshold") {
             ParseThreshold(value(), args.job);
+        } else if (arg == "--variable-dot") {
+            args.job.variableDot = true;
         } else if (arg == "--raster") {
             args.image = value();
             if (args.image.empty()) {

@@ -31,6 +31,7 @@ struct JobOptions {
     LONG quality = -1;                    // a quality mode by resolution index, or -1
     std::basic_string<WCHAR> qualityName; // a quality mode by name ("720dpi"), or empty
     int threshold = -1;                   // monochrome black threshold 0 to 255, or -1
+    bool variableDot = false;             // small, medium and large dots
     bool hostRasterises = false;
     // Settings put over the printer's defaults before the choices above (a setup-parameter
     // file's); it throws std::runtime_error when they cannot be.
@@ -38,8 +39,8 @@ struct JobOptions {
 };
 
 // Builds through the data-access library of the host; `stringModule` is the module whose
-// string table names the data module's entry points (the render module). The quality mode
-// and the threshold go through the driver's registered-setting path, as the interface module
+// string table names the data module's entry points (the render module). The quality mode,
+// the threshold and variable dots go through the driver's registered-setting path, as the interface module
 // applies them, so that what follows from the quality mode (device and drawing resolution)
 // follows it. Throws std::runtime_error when the printer's data module cannot be attached or
 // a choice is not possible (an unknown or ambiguous paper, a user size beyond the media's
