@@ -180,6 +180,27 @@ TEST_F(SetupFile, SavedAndLoadedAgainWithTheRegisteredSettingsOfEveryMediaType) 
     EXPECT_EQ(tzkpf::SaveSettings(*working), file);
 }
 
+// The builder carries a DEVMODE's counts as they are; a file holds 0 to 20 records a list.
+TEST_F(SetupFile, CountsBeyondTheListsAreSavedAsTheNearestThatLoads) {
+    const Devmode mine = Defaults();
+    mine->SettingCounts[0] = 25;
+    for (int i = 0; i < kTzMaxSettings; ++i) {
+        mine->RegisteredSettings[0][i] = Unusual(0, i);
+    }
+    mine->SettingCounts[1] = -3;
+    const std::vector<BYTE> file = tzkpf::SaveSettings(*mine);
+    int records = 20;
+    for (int m = 2; m < kTzMediaTypes; ++m) {
+        records += mine->SettingCounts[m];
+    }
+    EXPECT_EQ(file.size(), 4 + 176 + 112 * static_cast<size_t>(records));
+    const Devmode working = Defaults();
+    const KpfResult loaded = Load(file, working.get());
+    ASSERT_EQ(loaded.status, KpfStatus::kLoaded) << loaded.detail;
+    EXPECT_EQ(working->SettingCounts[0], 20);
+    EXPECT_EQ(working->SettingCounts[1], 0);
+}
+
 TEST_F(SetupFile, TheNewestVersionWithEveryCountZeroLoadsEmptyLists) {
     File file(1052, 300, 176);
     file.Block(kMediaCode, 2, 1283).Block(kSelected, 2, -1).Block(kTopFeedLength, 4, 42);
