@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "jobkinds.h"
 #include "modules.h"
 #include "tzhost/chart.h"
 #include "tzhost/jobdevmode.h"
@@ -19,15 +20,9 @@
 
 namespace {
 
-constexpr SHORT kB5 = 274;  // the smallest paper: host-rasterised pages stay quick
-constexpr LONG k360Dpi = 0; // quality mode by resolution index
-constexpr LONG kPatch = 16; // the chart's patches in page pixels
-
-struct Kind {
-    const char* label;
-    tzhost::JobOptions options;
-    int pages;
-};
+using hostjobs::HostRaster;
+using hostjobs::Kind;
+using hostjobs::kPatch;
 
 tzhost::JobOptions Vector(bool landscape, bool autoConnect, SHORT copies) {
     tzhost::JobOptions options;
@@ -37,26 +32,15 @@ tzhost::JobOptions Vector(bool landscape, bool autoConnect, SHORT copies) {
     return options;
 }
 
-tzhost::JobOptions Raster(bool monochrome, bool grayscale, DWORD dither) {
-    tzhost::JobOptions options;
-    options.paperCode = kB5;
-    options.quality = k360Dpi;
-    options.monochrome = monochrome;
-    options.grayscale = grayscale;
-    options.dither = dither;
-    options.hostRasterises = true;
-    return options;
-}
-
 const Kind kKinds[] = {
     {"vector", Vector(false, false, 0), 2},
     {"vector landscape", Vector(true, false, 0), 1},
     {"vector auto-connected", Vector(false, true, 0), 3},
     {"vector two copies", Vector(false, false, 2), 1},
-    {"raster colour", Raster(false, false, kTzRandomDither), 1},
-    {"raster colour photo", Raster(false, false, kTzDiffusionPhoto), 1},
-    {"raster grey", Raster(false, true, kTzPatternDither), 1},
-    {"raster mono", Raster(true, false, kTzDiffusionLines), 1},
+    {"raster colour", HostRaster(false, false, kTzRandomDither), 1},
+    {"raster colour photo", HostRaster(false, false, kTzDiffusionPhoto), 1},
+    {"raster grey", HostRaster(false, true, kTzPatternDither), 1},
+    {"raster mono", HostRaster(true, false, kTzDiffusionLines), 1},
 };
 
 // A few shapes and the chart at its own size in the page's corner.

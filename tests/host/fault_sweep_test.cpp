@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "jobkinds.h"
 #include "modules.h"
 #include "tzgdi/control.h"
 #include "tzhost/chart.h"
@@ -21,23 +22,9 @@
 
 namespace {
 
-constexpr SHORT kB5 = 274;  // the smallest paper: host-rasterised pages stay quick
-constexpr LONG k360Dpi = 0; // quality mode by resolution index
-constexpr LONG kPatch = 16; // the chart's patches in page pixels
-
-struct Kind {
-    const char* label;
-    tzhost::JobOptions options;
-    int pages;
-};
-
-tzhost::JobOptions HostRaster() {
-    tzhost::JobOptions options;
-    options.paperCode = kB5;
-    options.quality = k360Dpi;
-    options.hostRasterises = true;
-    return options;
-}
+using hostjobs::HostRaster;
+using hostjobs::Kind;
+using hostjobs::kPatch;
 
 const Kind kKinds[] = {
     {"empty vector pages", {}, 2},
