@@ -29,6 +29,7 @@ using StartDocFn = BOOL(APIENTRY*)(SURFOBJ*, LPWSTR, DWORD);
 using EndDocFn = BOOL(APIENTRY*)(SURFOBJ*, FLONG);
 using PageFn = BOOL(APIENTRY*)(SURFOBJ*);
 using BandFn = BOOL(APIENTRY*)(SURFOBJ*, POINTL*);
+using RealizeBrushFn = BOOL(APIENTRY*)(BRUSHOBJ*, SURFOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG);
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what + ": " + ErrorText(GetLastError()));
@@ -128,6 +129,8 @@ DHPDEV PrinterDc::Enable(const DEVMODEW* devmode, GDIINFO* gdi, DEVINFO* dev) {
         Fail("DrvEnablePDEV failed");
     }
     TzGdiSetDeviceInstance(device_, instance);
+    TzGdiSetDeviceStyleStep(device_, gdi->xStyleStep, gdi->yStyleStep, gdi->denStyleStep);
+    TzGdiSetDeviceRealizeBrush(device_, driver_.Entry<RealizeBrushFn>(INDEX_DrvRealizeBrush));
     driver_.Entry<CompletePdevFn>(INDEX_DrvCompletePDEV)(instance, device_);
     return instance;
 }
@@ -175,7 +178,8 @@ DrawingEntries PrinterDc::Drawing() const {
             driver_.Entry<decltype(DrawingEntries::stretchBlt)>(INDEX_DrvStretchBlt),
             driver_.Entry<decltype(DrawingEntries::textOut)>(INDEX_DrvTextOut),
             driver_.Entry<decltype(DrawingEntries::strokePath)>(INDEX_DrvStrokePath),
-            driver_.Entry<decltype(DrawingEntries::fillPath)>(INDEX_DrvFillPath)};
+            driver_.Entry<decltype(DrawingEntries::fillPath)>(INDEX_DrvFillPath),
+            driver_.Entry<decltype(DrawingEntries::strokeAndFillPath)>(INDEX_DrvStrokeAndFillPath)};
 }
 
 BandingEntries PrinterDc::Banding() const {

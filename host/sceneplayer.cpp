@@ -1,52 +1,11 @@
-// The scene as GDI calls on one surface: coordinates moved by the surface's page origin, the
-// clip and brushes made per call, each call to the driver when the surface hooks it and to the
-// engine's renderer otherwise.
+// The scene as GDI calls on one surface: the state the items set (pen position, clip, raster
+// operations) turned into the calls of a GdiSurface at the surface's page origin.
 #include "tzhost/bandloop.h"
 
-#include "glyphs.h"
-#include "tzgdi/control.h"
-#include "tzgdi/drawing.h"
-
-#include <memory>
+#include <algorithm>
 
 namespace tzhost {
 namespace {
-
-constexpr LONG kFixOne = 16;
-constexpr BYTE kSrcCopy = 0xCC;
-
-ULONG PackRgb(const Rgb& c) {
-    return ULONG{c.red} | ULONG{c.green} << 8 | ULONG{c.blue} << 16;
-}
-
-POINTFIX Fix(POINT p, POINTL origin) {
-    return {(p.x - origin.x) * kFixOne, (p.y - origin.y) * kFixOne};
-}
-
-RECTL Moved(const RECTL& r, POINTL origin) {
-    return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
-}
-
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
-void FreeBrush(BRUSHOBJ* b) {
-    TzGdiDeleteBrush(b);
-}
-void FreeClip(CLIPOBJ* c) {
-    EngDeleteClip(c);
-}
-void FreePath(PATHOBJ* p) {
-    EngDeletePath(p);
-}
-void FreeString(STROBJ* s) {
-    TzGdiDeleteString(s);
-}
-using BrushPtr = std::unique_ptr<BRUSHOBJ, Deleter<BRUSHOBJ, FreeBrush>>;
-using ClipPtr = std::unique_ptr<CLIPOBJ, Deleter<CLIPOBJ, FreeClip>>;
-using PathPtr = std::unique_ptr<PATHOBJ, Deleter<PATHOBJ, FreePath>>;
-using StringPtr = std::unique_ptr<STROBJ, Deleter<STROBJ, FreeString>>;
 
 // An engine bitmap over the image's own bytes, which the renderers only read: the image is
 // held once however large it is.
@@ -61,27 +20,30 @@ HSURF ImageBitmap(const Image& image) {
                                                    const_cast<BYTE*>(image.rgb.data())));
 }
 
+// A line from the scene's old form: cosmetic, or geometric with round ends and joins.
+Pen LinePen(const scene::Line& line) {
+    Pen pen;
+    pen.colour = line.colour;
+    if (line.width > 0) {
+        pen.geometric = true;
+        pen.width = static_cast<float>(line.width);
+    }
+    return pen;
+}
+
 } // namespace
 
-// What the items so far have set: the pen position, the clip and the raster operations.
 struct ScenePlayer::State {
-    POINTL origin;
     POINT current = {0, 0};
-    bool clipped = false;
-    RECTL clip = {};
+    Region clip;
     BYTE rop3 = 0xF0;
     MIX mix = R2_COPYPEN | R2_COPYPEN << 8;
 };
 
 ScenePlayer::ScenePlayer(SURFOBJ* surface, const Scene& scene, const DrawingEntries& entries,
                          HPALETTE palette)
-    : surface_(surface), scene_(scene), entries_(entries) {
-    TzGdiSurface info = {};
-    if (surface != nullptr && TzGdiSurfaceInfo(surface->hsurf, &info)) {
-        hooks_ = info.hooks;
-    }
-    toDevice_ = TzGdiCreateRgbXlate(palette);
-    for (const Image& image : scene.Images()) {
+    : scene_(scene), gdi_(surface, entries, palette) {
+    for (const tzhost::Image& image : scene.Images()) {
         images_.push_back(ImageBitmap(image));
     }
 }
@@ -90,20 +52,17 @@ ScenePlayer::~ScenePlayer() {
     for (HSURF image : images_) {
         EngDeleteSurface(image);
     }
-    TzGdiDeleteXlate(toDevice_);
 }
 
 bool ScenePlayer::Draw(POINTL origin, std::string* error) {
     if (scene_.Items().empty()) {
         return true;
     }
-    if (surface_ == nullptr || toDevice_ == nullptr) {
-        *error = surface_ == nullptr ? "no surface to draw on"
-                                     : "the surface's palette is not known to the engine";
+    if (!gdi_.Ready(error)) {
         return false;
     }
+    gdi_.SetOrigin(origin);
     State state;
-    state.origin = origin;
     for (const scene::Item& item : scene_.Items()) {
         if (!DrawItem(item, state, error)) {
             return false;
@@ -112,31 +71,21 @@ bool ScenePlayer::Draw(POINTL origin, std::string* error) {
     return true;
 }
 
-bool ScenePlayer::DrawItem(const scene::Item& item, State& s, std::string* error) {
-    auto clip = [&] {
-        if (!s.clipped) {
-            return ClipPtr(TzGdiCreateClip(nullptr, 0));
-        }
-        const RECTL r = Moved(s.clip, s.origin);
-        return ClipPtr(TzGdiCreateClip(&r, 1));
-    };
-    auto brush = [&](const Rgb& c) {
-        return BrushPtr(TzGdiCreateSolidBrush(XLATEOBJ_iXlate(toDevice_, PackRgb(c))));
-    };
-    auto hooked = [&](FLONG hook, auto entry) { return (hooks_ & hook) != 0 && entry != nullptr; };
-    auto failed = [&](const char* what) {
-        *error = std::string(what) + " failed";
+bool ScenePlayer::Image(size_t image, std::string* error) const {
+    if (image >= images_.size() || images_[image] == nullptr) {
+        *error = "image " + std::to_string(image) + " is not a whole image";
         return false;
-    };
-    POINTL brushOrigin = {0, 0};
+    }
+    return true;
+}
 
+bool ScenePlayer::DrawItem(const scene::Item& item, State& s, std::string* error) {
     if (const auto* m = std::get_if<scene::Move>(&item)) {
         s.current = m->to;
         return true;
     }
     if (const auto* c = std::get_if<scene::Clip>(&item)) {
-        s.clipped = c->on;
-        s.clip = c->rect;
+        s.clip = c->region;
         return true;
     }
     if (const auto* r = std::get_if<scene::Rop>(&item)) {
@@ -145,136 +94,42 @@ bool ScenePlayer::DrawItem(const scene::Item& item, State& s, std::string* error
         return true;
     }
     if (const auto* l = std::get_if<scene::Line>(&item)) {
-        PathPtr path(EngCreatePath());
-        POINTFIX to = Fix(l->to, s.origin);
-        PATHOBJ_bMoveTo(path.get(), Fix(s.current, s.origin));
-        PATHOBJ_bPolyLineTo(path.get(), &to, 1);
+        Shape shape;
+        shape.MoveTo(s.current.x, s.current.y);
+        shape.LineTo(l->to.x, l->to.y);
         s.current = l->to;
-        LINEATTRS attributes = {};
-        if (l->width > 0) {
-            attributes.fl = LA_GEOMETRIC;
-            attributes.elWidth.e = static_cast<FLOATL>(l->width);
-            attributes.iEndCap = ENDCAP_ROUND;
-            attributes.iJoin = JOIN_ROUND;
-        } else {
-            attributes.elWidth.l = 1;
-        }
-        ClipPtr region = clip();
-        BrushPtr pen = brush(l->colour);
-        const BOOL ok = hooked(HOOK_STROKEPATH, entries_.strokePath)
-                            ? entries_.strokePath(surface_, path.get(), region.get(), nullptr,
-                                                  pen.get(), &brushOrigin, &attributes, s.mix)
-                            : EngStrokePath(surface_, path.get(), region.get(), nullptr, pen.get(),
-                                            &brushOrigin, &attributes, s.mix);
-        return ok || failed("a line");
+        return gdi_.StrokePath(shape, LinePen(*l), s.clip, s.mix, error);
     }
     if (const auto* p = std::get_if<scene::Polygon>(&item)) {
         if (p->points.size() < 3) {
             return true;
         }
-        PathPtr path(EngCreatePath());
-        PATHOBJ_bMoveTo(path.get(), Fix(p->points[0], s.origin));
-        std::vector<POINTFIX> rest;
-        for (size_t i = 1; i < p->points.size(); ++i) {
-            rest.push_back(Fix(p->points[i], s.origin));
+        Shape shape;
+        shape.Polygon(p->points);
+        return gdi_.FillPath(shape, Brush{p->colour}, s.clip, s.mix, p->fillMode, error);
+    }
+    if (const auto* p = std::get_if<scene::Path>(&item)) {
+        switch (p->draw) {
+        case scene::Path::Draw::Stroke:
+            return gdi_.StrokePath(p->shape, p->pen, s.clip, s.mix, error);
+        case scene::Path::Draw::Fill:
+            return gdi_.FillPath(p->shape, p->brush, s.clip, s.mix, p->fillMode, error);
+        case scene::Path::Draw::StrokeAndFill:
+            return gdi_.StrokeAndFillPath(p->shape, p->pen, p->brush, s.clip, s.mix, p->fillMode,
+                                          error);
         }
-        PATHOBJ_bPolyLineTo(path.get(), rest.data(), static_cast<ULONG>(rest.size()));
-        PATHOBJ_bCloseFigure(path.get());
-        ClipPtr region = clip();
-        BrushPtr fill = brush(p->colour);
-        const BOOL ok = hooked(HOOK_FILLPATH, entries_.fillPath)
-                            ? entries_.fillPath(surface_, path.get(), region.get(), fill.get(),
-                                                &brushOrigin, s.mix, p->fillMode)
-                            : EngFillPath(surface_, path.get(), region.get(), fill.get(),
-                                          &brushOrigin, s.mix, p->fillMode);
-        return ok || failed("a polygon");
     }
     if (const auto* f = std::get_if<scene::FillRect>(&item)) {
-        RECTL target = Moved(f->rect, s.origin);
-        ClipPtr region = clip();
-        BrushPtr fill = brush(f->colour);
-        const ROP4 rop = ROP4{s.rop3} << 8 | s.rop3;
-        const BOOL ok =
-            hooked(HOOK_BITBLT, entries_.bitBlt)
-                ? entries_.bitBlt(surface_, nullptr, nullptr, region.get(), nullptr, &target,
-                                  nullptr, nullptr, fill.get(), &brushOrigin, rop)
-                : EngBitBlt(surface_, nullptr, nullptr, region.get(), nullptr, &target, nullptr,
-                            nullptr, fill.get(), &brushOrigin, rop);
-        return ok || failed("a rectangle fill");
+        return gdi_.FillRect(f->rect, Brush{f->colour}, s.clip, s.rop3, error);
     }
     if (const auto* b = std::get_if<scene::Blit>(&item)) {
-        if (b->image >= images_.size() || images_[b->image] == nullptr) {
-            *error = "image " + std::to_string(b->image) + " is not a whole image";
-            return false;
-        }
-        const Image& image = scene_.Images()[b->image];
-        SURFOBJ* source = EngLockSurface(images_[b->image]);
-        const POINT at = {b->at.x - s.origin.x, b->at.y - s.origin.y};
-        RECTL target = {at.x, at.y, at.x + image.width, at.y + image.height};
-        POINTL from = {0, 0};
-        ClipPtr region = clip();
-        const ROP4 rop = ROP4{kSrcCopy} << 8 | kSrcCopy;
-        const BOOL ok = hooked(HOOK_BITBLT, entries_.bitBlt)
-                            ? entries_.bitBlt(surface_, source, nullptr, region.get(), toDevice_,
-                                              &target, &from, nullptr, nullptr, &brushOrigin, rop)
-                            : EngBitBlt(surface_, source, nullptr, region.get(), toDevice_, &target,
-                                        &from, nullptr, nullptr, &brushOrigin, rop);
-        EngUnlockSurface(source);
-        return ok || failed("an image transfer");
+        return Image(b->image, error) && gdi_.Blit(images_[b->image], b->at, s.clip, error);
     }
     if (const auto* st = std::get_if<scene::Stretch>(&item)) {
-        if (st->image >= images_.size() || images_[st->image] == nullptr) {
-            *error = "image " + std::to_string(st->image) + " is not a whole image";
-            return false;
-        }
-        const Image& image = scene_.Images()[st->image];
-        SURFOBJ* source = EngLockSurface(images_[st->image]);
-        RECTL target = Moved(st->to, s.origin);
-        RECTL from = {0, 0, image.width, image.height};
-        ClipPtr region = clip();
-        const BOOL ok =
-            hooked(HOOK_STRETCHBLT, entries_.stretchBlt)
-                ? entries_.stretchBlt(surface_, source, nullptr, region.get(), toDevice_, nullptr,
-                                      &brushOrigin, &target, &from, nullptr, COLORONCOLOR)
-                : EngStretchBlt(surface_, source, nullptr, region.get(), toDevice_, nullptr,
-                                &brushOrigin, &target, &from, nullptr, COLORONCOLOR);
-        EngUnlockSurface(source);
-        return ok || failed("a stretched image transfer");
+        return Image(st->image, error) && gdi_.Stretch(images_[st->image], st->to, s.clip, error);
     }
     const auto& t = std::get<scene::Text>(item);
-    std::vector<GlyphImage> glyphs;
-    if (!RenderGlyphs(t.utf8, t.height, &glyphs, error)) {
-        return false;
-    }
-    // Each glyph's bits follow its GLYPHBITS header in one block, as GDI keeps them.
-    std::vector<std::vector<BYTE>> blocks;
-    std::vector<GLYPHDEF> defs(glyphs.size());
-    std::vector<GLYPHPOS> positions;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const GlyphImage& g = glyphs[i];
-        std::vector<BYTE> block(sizeof(GLYPHBITS) + g.bits.size());
-        auto* bits = reinterpret_cast<GLYPHBITS*>(block.data());
-        bits->ptlOrigin = g.origin;
-        bits->sizlBitmap = g.size;
-        std::copy(g.bits.begin(), g.bits.end(), block.data() + offsetof(GLYPHBITS, aj));
-        blocks.push_back(std::move(block));
-        defs[i].pgb = reinterpret_cast<GLYPHBITS*>(blocks.back().data());
-        positions.push_back(
-            GLYPHPOS{static_cast<HGLYPH>(i),
-                     &defs[i],
-                     {t.at.x + g.position.x - s.origin.x, t.at.y + g.position.y - s.origin.y}});
-    }
-    StringPtr string(
-        TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), nullptr));
-    ClipPtr region = clip();
-    BrushPtr fore = brush(t.colour);
-    const MIX mix = R2_COPYPEN | R2_NOP << 8;
-    const BOOL ok = hooked(HOOK_TEXTOUT, entries_.textOut)
-                        ? entries_.textOut(surface_, string.get(), nullptr, region.get(), nullptr,
-                                           nullptr, fore.get(), nullptr, &brushOrigin, mix)
-                        : EngTextOut(surface_, string.get(), nullptr, region.get(), nullptr,
-                                     nullptr, fore.get(), nullptr, &brushOrigin, mix);
-    return ok || failed("a line of text");
+    return gdi_.Text(t.at, t.utf8, t.height, t.colour, s.clip, error);
 }
 
 } // namespace tzhost

@@ -69,14 +69,29 @@ extern "C" VOID APIENTRY EngDeleteClip(CLIPOBJ* pco) {
     }
 }
 
-// Rectangles in the order they were given; the direction asked for is not honoured.
-extern "C" ULONG APIENTRY CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL, ULONG iType, ULONG, ULONG) {
+// The region's rectangles in the direction asked for: rows from the top (CD_RIGHTDOWN,
+// CD_LEFTDOWN) or from the bottom, each row from the left or from the right; CD_ANY keeps the
+// order they were given in. More rectangles than a nonzero cLimit are counted as 0xFFFFFFFF.
+extern "C" ULONG APIENTRY CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL, ULONG iType, ULONG iDirection,
+                                             ULONG cLimit) {
     Clip* clip = ClipOf(pco);
-    if (clip == nullptr || iType != CT_RECTANGLES) {
+    if (clip == nullptr || iType != CT_RECTANGLES || iDirection > CD_ANY) {
         return 0xFFFFFFFF;
     }
     clip->next = 0;
-    return clip->co.iDComplexity == DC_COMPLEX ? static_cast<ULONG>(clip->rects.size()) : 1;
+    std::vector<RECTL>& rects = clip->rects;
+    if (iDirection != CD_ANY) {
+        const bool leftwards = (iDirection & CD_LEFTWARDS) != 0;
+        const bool upwards = (iDirection & CD_UPWARDS) != 0;
+        std::sort(rects.begin(), rects.end(), [&](const RECTL& a, const RECTL& b) {
+            if (a.top != b.top) {
+                return upwards ? a.top > b.top : a.top < b.top;
+            }
+            return leftwards ? a.left > b.left : a.left < b.left;
+        });
+    }
+    const ULONG count = clip->co.iDComplexity == DC_COMPLEX ? static_cast<ULONG>(rects.size()) : 1;
+    return cLimit != 0 && count > cLimit ? 0xFFFFFFFF : count;
 }
 
 // Fills an ENUMRECTS of cj bytes with as many rectangles as fit; TRUE while more follow.

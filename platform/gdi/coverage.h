@@ -6,19 +6,11 @@
 #include <winddi.h>
 
 #include "drawobjects.h"
+#include "tzgdi/floatl.h"
 
-#include <cstring>
 #include <vector>
 
 namespace tzgdi {
-
-// A FLOATL's value: a float, though 32-bit x86 declares the type as its bits in a DWORD.
-inline double FloatOf(FLOATL value) {
-    static_assert(sizeof(FLOATL) == sizeof(float));
-    float f = 0;
-    std::memcpy(&f, &value, sizeof f);
-    return f;
-}
 
 struct Coverage {
     RECTL area = {}; // surface pixels; set by the caller
@@ -30,8 +22,20 @@ struct Coverage {
 // cannot be rasterised.
 bool FillCoverage(const Path& path, FLONG mode, Coverage* out);
 
-// The path's outline with the line attributes, widths in device pixels (cosmetic lines are one
-// pixel wide); false when it cannot be rasterised.
-bool StrokeCoverage(const Path& path, const LINEATTRS& attributes, Coverage* out);
+// Where a line's pen is measured: a geometric line's width and style in world units under the
+// linear part of the world-to-device transform; a cosmetic line's style in style units of
+// `styleUnit` pixels.
+struct PenSpace {
+    double m11 = 1.0;
+    double m12 = 0.0;
+    double m21 = 0.0;
+    double m22 = 1.0;
+    double styleUnit = 1.0;
+};
+
+// The path's outline with the line attributes (cosmetic lines are one pixel wide); false when
+// it cannot be rasterised.
+bool StrokeCoverage(const Path& path, const LINEATTRS& attributes, const PenSpace& space,
+                    Coverage* out);
 
 } // namespace tzgdi

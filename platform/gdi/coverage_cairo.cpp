@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <vector>
 
 namespace tzgdi {
@@ -94,22 +95,32 @@ cairo_line_join_t JoinOf(ULONG join) {
     }
 }
 
-// Dashes of a styled geometric line: style entries in line widths, from a gap when asked.
-std::vector<double> DashesOf(const LINEATTRS& a, double width) {
+// Dashes of a styled line: a geometric line's style entries in world units, a cosmetic line's
+// in style units; from a gap when asked.
+std::vector<double> DashesOf(const LINEATTRS& a, double styleUnit) {
     std::vector<double> dashes;
     if ((a.fl & LA_ALTERNATE) != 0) {
         return {1.0, 1.0};
     }
-    if ((a.fl & LA_STYLED) == 0 || (a.fl & LA_GEOMETRIC) == 0 || a.pstyle == nullptr) {
+    if ((a.fl & LA_STYLED) == 0 || a.pstyle == nullptr) {
         return dashes;
     }
+    const bool geometric = (a.fl & LA_GEOMETRIC) != 0;
     for (ULONG i = 0; i < a.cstyle; ++i) {
-        dashes.push_back(FloatOf(a.pstyle[i].e) * width);
+        dashes.push_back(geometric ? FloatOf(a.pstyle[i].e)
+                                   : static_cast<double>(a.pstyle[i].l) * styleUnit);
     }
     if ((a.fl & LA_STARTGAP) != 0 && !dashes.empty()) {
         dashes.insert(dashes.begin(), 0.0);
     }
-    return dashes;
+    bool drawn = false;
+    for (double d : dashes) {
+        if (!std::isfinite(d) || d < 0.0) {
+            return {};
+        }
+        drawn = drawn || d > 0.0;
+    }
+    return drawn ? dashes : std::vector<double>{};
 }
 
 } // namespace
@@ -122,15 +133,23 @@ bool FillCoverage(const Path& path, FLONG mode, Coverage* out) {
     });
 }
 
-bool StrokeCoverage(const Path& path, const LINEATTRS& a, Coverage* out) {
+bool StrokeCoverage(const Path& path, const LINEATTRS& a, const PenSpace& space, Coverage* out) {
     const bool geometric = (a.fl & LA_GEOMETRIC) != 0;
     const double width = geometric ? FloatOf(a.elWidth.e) : 1.0;
-    if (!(width > 0.0)) {
+    cairo_matrix_t pen;
+    cairo_matrix_init(&pen, space.m11, space.m12, space.m21, space.m22, 0.0, 0.0);
+    if (!(width > 0.0) || (geometric && cairo_matrix_invert(&pen) != CAIRO_STATUS_SUCCESS)) {
         out->bytes.clear();
         return true;
     }
-    const std::vector<double> dashes = DashesOf(a, width);
+    const std::vector<double> dashes = DashesOf(a, space.styleUnit);
     return Rasterise(path, kCentre, out, [&](cairo_t* cr) {
+        // The path is in device pixels; the pen is measured in world units.
+        if (geometric) {
+            cairo_matrix_t world;
+            cairo_matrix_init(&world, space.m11, space.m12, space.m21, space.m22, 0.0, 0.0);
+            cairo_transform(cr, &world);
+        }
         cairo_set_line_width(cr, width);
         cairo_set_line_cap(cr, geometric ? CapOf(a.iEndCap) : CAIRO_LINE_CAP_BUTT);
         cairo_set_line_join(cr, geometric ? JoinOf(a.iJoin) : CAIRO_LINE_JOIN_MITER);

@@ -8,7 +8,7 @@ bool FillCoverage(const Path&, FLONG, Coverage*) {
     return false;
 }
 
-bool StrokeCoverage(const Path&, const LINEATTRS&, Coverage*) {
+bool StrokeCoverage(const Path&, const LINEATTRS&, const PenSpace&, Coverage*) {
     return false;
 }
 

@@ -28,6 +28,27 @@ extern "C" BOOL WINAPI TzGdiSetDeviceInstance(HDEV hdev, DHPDEV instance) {
     return TRUE;
 }
 
+extern "C" BOOL WINAPI TzGdiSetDeviceStyleStep(HDEV hdev, LONG x, LONG y, LONG den) {
+    Device* device = FindAs<Device>(hdev, Kind::Device);
+    if (device == nullptr || x <= 0 || y <= 0 || den <= 0) {
+        return FALSE;
+    }
+    device->xStyleStep = x;
+    device->yStyleStep = y;
+    device->denStyleStep = den;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI TzGdiSetDeviceRealizeBrush(
+    HDEV hdev, BOOL(APIENTRY* realize)(BRUSHOBJ*, SURFOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG)) {
+    Device* device = FindAs<Device>(hdev, Kind::Device);
+    if (device == nullptr) {
+        return FALSE;
+    }
+    device->realizeBrush = realize;
+    return TRUE;
+}
+
 extern "C" BOOL WINAPI TzGdiAbortDevice(HDEV hdev) {
     Device* device = FindAs<Device>(hdev, Kind::Device);
     if (device == nullptr) {

@@ -1,6 +1,6 @@
 // The drawing objects behind the records a driver is handed: paths, clip regions, brushes,
-// colour translations and glyph strings. Each public record is a member of its object; the
-// engine finds the object again from the record's address, so a record it did not make is
+// colour translations, transforms and glyph strings. Each public record is a member of its object;
+// the engine finds the object again from the record's address, so a record it did not make is
 // refused.
 #pragma once
 
@@ -50,10 +50,18 @@ struct Clip : Object {
 struct Brush : Object {
     Brush() : Object(Kind::Brush) { part = &bo; }
     BRUSHOBJ bo = {};
-    // A pattern brush: pixel values of the destination's format, row by row.
+    // A pattern or hatch brush: pixel values of the destination's format, row by row.
     LONG patternWidth = 0;
     LONG patternHeight = 0;
     std::vector<ULONG> pattern;
+    // A hatch brush's style (HS_*), its line and background pixel values.
+    ULONG hatch = HS_DDI_MAX;
+    ULONG lines = 0;
+    ULONG background = 0;
+    // The surface a driver realises the brush for, and the realisation it allocated.
+    SURFOBJ* target = nullptr;
+    std::vector<ULONG> realisation;
+    bool realising = false;
 };
 
 struct Xlate : Object {
@@ -63,6 +71,13 @@ struct Xlate : Object {
     // RGB sources (0x00BBGGRR) into an indexed destination.
     std::optional<NearestEntry> nearest;
     bool swapRedBlue = false;
+};
+
+// The world-to-device transform of a geometric line's width and style.
+struct Transform : Object {
+    Transform() : Object(Kind::Transform) { part = &xo; }
+    XFORMOBJ xo = {};
+    XFORML matrix = {};
 };
 
 struct GlyphString : Object {
@@ -76,6 +91,7 @@ Clip* ClipOf(const CLIPOBJ* pco);
 Brush* BrushOf(const BRUSHOBJ* pbo);
 Xlate* XlateOf(const XLATEOBJ* pxlo);
 GlyphString* StringOf(const STROBJ* pstro);
+Transform* TransformOf(const XFORMOBJ* pxo);
 
 // A colour of the source as a pixel value of the destination, the translation resolved once
 // for the many pixels of a drawing call.

@@ -9,7 +9,7 @@
 
 namespace tzgdi {
 
-enum class Kind { Palette, Surface, Device, Path, Clip, Brush, Xlate, String };
+enum class Kind { Palette, Surface, Device, Path, Clip, Brush, Xlate, String, Transform };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
@@ -36,6 +36,13 @@ struct Device : Object {
     Device() : Object(Kind::Device) {}
     DHPDEV instance = nullptr;
     bool aborted = false;
+    // Style units a cosmetic line advances per pixel along x and y: step / den (GDIINFO's).
+    LONG xStyleStep = 1;
+    LONG yStyleStep = 1;
+    LONG denStyleStep = 1;
+    // The driver's brush realisation, called when it asks for a brush's realisation.
+    BOOL(APIENTRY* realizeBrush)
+    (BRUSHOBJ*, SURFOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) = nullptr;
 };
 
 // Takes ownership; returns the handle.

@@ -99,13 +99,36 @@ bool Fill(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, const Brushing& b, FLONG opt
            PaintCoverage(pso, pco, coverage, painter);
 }
 
-bool Stroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, const Brushing& b, LINEATTRS* attributes) {
+// The pen's space: the world transform of a geometric line (none is the identity) and the
+// style unit of the surface's device.
+bool SpaceOf(const SURFOBJ& so, XFORMOBJ* pxo, PenSpace* space) {
+    if (pxo != nullptr) {
+        const Transform* transform = TransformOf(pxo);
+        if (transform == nullptr) {
+            return false;
+        }
+        const XFORML& m = transform->matrix;
+        *space = {FloatOf(m.eM11), FloatOf(m.eM12), FloatOf(m.eM21), FloatOf(m.eM22), 1.0};
+    }
+    if (const Device* device = FindAs<Device>(so.hdev, Kind::Device)) {
+        space->styleUnit = static_cast<double>(device->denStyleStep) / device->xStyleStep;
+    }
+    return std::isfinite(space->m11 + space->m12 + space->m21 + space->m22);
+}
+
+bool Stroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, const Brushing& b,
+            LINEATTRS* attributes) {
     Painter painter;
-    if (attributes == nullptr || !Prepare(pso, ppo, pco, b, &painter)) {
+    PenSpace space;
+    if (attributes == nullptr || !Prepare(pso, ppo, pco, b, &painter) ||
+        !SpaceOf(*pso, pxo, &space)) {
         return false;
     }
     const bool geometric = (attributes->fl & LA_GEOMETRIC) != 0;
-    const double width = geometric ? FloatOf(attributes->elWidth.e) : 1.0;
+    // The transform stretches no length by more than its entries' root sum of squares.
+    const double stretch = std::sqrt(space.m11 * space.m11 + space.m12 * space.m12 +
+                                     space.m21 * space.m21 + space.m22 * space.m22);
+    const double width = geometric ? FloatOf(attributes->elWidth.e) * stretch : 1.0;
     const double miter = geometric && attributes->iJoin == JOIN_MITER
                              ? std::max(1.0, FloatOf(attributes->eMiterLimit))
                              : 1.0;
@@ -114,7 +137,7 @@ bool Stroke(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, const Brushing& b, LINEATT
     }
     Coverage coverage;
     coverage.area = Within(*pso, pco, PixelBounds(ppo, width * miter / 2 + kStrokeSlack));
-    return StrokeCoverage(*PathOf(ppo), *attributes, &coverage) &&
+    return StrokeCoverage(*PathOf(ppo), *attributes, space, &coverage) &&
            PaintCoverage(pso, pco, coverage, painter);
 }
 
@@ -129,11 +152,13 @@ BOOL Guarded(Call call) {
 
 } // namespace
 
-// The transform is not applied: geometric widths arrive in device pixels.
-extern "C" BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*,
+// A geometric line's width and style are in world units under the transform.
+extern "C" BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
                                        BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs,
                                        MIX mix) {
-    return Guarded([&] { return Stroke(pso, ppo, pco, {pbo, pptlBrushOrg, mix}, plineattrs); });
+    return Guarded([&] {
+        return Stroke(pso, ppo, pco, pxo, {pbo, pptlBrushOrg, mix}, plineattrs);
+    });
 }
 
 extern "C" BOOL APIENTRY EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
@@ -141,12 +166,12 @@ extern "C" BOOL APIENTRY EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, B
     return Guarded([&] { return Fill(pso, ppo, pco, {pbo, pptlBrushOrg, mix}, flOptions); });
 }
 
-extern "C" BOOL APIENTRY EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*,
-                                              BRUSHOBJ* pboStroke, LINEATTRS* plineattrs,
-                                              BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
-                                              FLONG flOptions) {
+extern "C" BOOL APIENTRY EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
+                                              XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
+                                              LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
+                                              POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
     return Guarded([&] {
         return Fill(pso, ppo, pco, {pboFill, pptlBrushOrg, mixFill}, flOptions) &&
-               Stroke(pso, ppo, pco, {pboStroke, pptlBrushOrg, mixFill}, plineattrs);
+               Stroke(pso, ppo, pco, pxo, {pboStroke, pptlBrushOrg, mixFill}, plineattrs);
     });
 }

@@ -259,7 +259,12 @@ typedef struct _SURFOBJ {
 #define FC_COMPLEX 3
 #define CT_RECTANGLES 0L
 #define CD_RIGHTDOWN 0x00000000L
+#define CD_LEFTDOWN 0x00000001L
+#define CD_RIGHTUP 0x00000002L
+#define CD_LEFTUP 0x00000003L
 #define CD_ANY 0x00000004L
+#define CD_LEFTWARDS 0x00000001L
+#define CD_UPWARDS 0x00000002L
 
 typedef struct _ENUMRECTS {
     ULONG c;
@@ -300,6 +305,22 @@ typedef struct _XLATEOBJ {
 typedef struct _XFORMOBJ {
     ULONG ulReserved;
 } XFORMOBJ;
+
+// A world-to-device transform: x' = x * eM11 + y * eM21 + eDx, y' = x * eM12 + y * eM22 + eDy.
+typedef struct _XFORML {
+    FLOATL eM11;
+    FLOATL eM12;
+    FLOATL eM21;
+    FLOATL eM22;
+    FLOATL eDx;
+    FLOATL eDy;
+} XFORML, *PXFORML;
+
+#define GX_IDENTITY 0L
+#define GX_OFFSET 1L
+#define GX_SCALE 2L
+#define GX_GENERAL 3L
+#define DDI_ERROR 0xFFFFFFFF
 
 typedef struct _PATHOBJ {
     FLONG fl;
@@ -498,6 +519,9 @@ ULONG APIENTRY CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL bAll, ULONG iType, ULONG iD
                                   ULONG cLimit);
 BOOL APIENTRY CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul);
 ULONG APIENTRY XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor);
+ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform);
+PVOID APIENTRY BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj);
+PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo);
 
 INT APIENTRY EngWideCharToMultiByte(UINT CodePage, LPWSTR WideCharString, INT BytesInWideCharString,
                                     LPSTR MultiByteString, INT BytesInMultiByteString);

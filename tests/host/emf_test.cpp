@@ -183,9 +183,11 @@ TEST(EmfScene, TheClipComesAndGoesWithTheState) {
     std::string order;
     for (const auto& item : items) {
         if (const auto* c = std::get_if<tzhost::scene::Clip>(&item)) {
-            order += c->on ? "clip " + std::to_string(c->rect.left) + "-" +
-                                 std::to_string(c->rect.right) + " "
-                           : "no-clip ";
+            const tzhost::Region& r = c->region;
+            order += !r.everywhere && r.rects.size() == 1
+                         ? "clip " + std::to_string(r.rects[0].left) + "-" +
+                               std::to_string(r.rects[0].right) + " "
+                         : "no-clip ";
         } else if (std::holds_alternative<tzhost::scene::Polygon>(item)) {
             order += "fill ";
         }

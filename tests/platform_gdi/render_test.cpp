@@ -5,6 +5,7 @@
 
 #include "tzgdi/control.h"
 #include "tzgdi/drawing.h"
+#include "tzgdi/floatl.h"
 
 #include <gtest/gtest.h>
 
@@ -527,6 +528,209 @@ TEST_F(RenderTest, PathAndClipEnumerateAsDriversReadThem) {
     EXPECT_EQ(chunk.c, 1u);
     EXPECT_EQ(chunk.arcl[0].left, 4);
     EngDeleteClip(clip);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderTest, ClipRectanglesComeInTheDirectionAsked) {
+    // A region of two bands of two rectangles each, given out of order.
+    const RECTL rects[] = {{4, 2, 6, 4}, {0, 0, 2, 2}, {0, 2, 2, 4}, {4, 0, 6, 2}};
+    struct Case {
+        ULONG direction;
+        POINTL first, second, third, fourth; // left, top of each in turn
+    };
+    const Case kCases[] = {
+        {CD_RIGHTDOWN, {0, 0}, {4, 0}, {0, 2}, {4, 2}},
+        {CD_LEFTDOWN, {4, 0}, {0, 0}, {4, 2}, {0, 2}},
+        {CD_RIGHTUP, {0, 2}, {4, 2}, {0, 0}, {4, 0}},
+        {CD_LEFTUP, {4, 2}, {0, 2}, {4, 0}, {0, 0}},
+    };
+    CLIPOBJ* clip = TzGdiCreateClip(rects, 4);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.direction);
+        EXPECT_EQ(CLIPOBJ_cEnumStart(clip, TRUE, CT_RECTANGLES, c.direction, 0), 4u);
+        struct {
+            ULONG c;
+            RECTL arcl[8];
+        } all = {};
+        EXPECT_FALSE(CLIPOBJ_bEnum(clip, sizeof all, reinterpret_cast<ULONG*>(&all)));
+        ASSERT_EQ(all.c, 4u);
+        const POINTL expected[] = {c.first, c.second, c.third, c.fourth};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(all.arcl[i].left, expected[i].x) << i;
+            EXPECT_EQ(all.arcl[i].top, expected[i].y) << i;
+        }
+    }
+    // More rectangles than the caller's limit are not counted; an unknown direction fails.
+    EXPECT_EQ(CLIPOBJ_cEnumStart(clip, TRUE, CT_RECTANGLES, CD_ANY, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(CLIPOBJ_cEnumStart(clip, TRUE, CT_RECTANGLES, CD_ANY, 4), 4u);
+    EXPECT_EQ(CLIPOBJ_cEnumStart(clip, TRUE, CT_RECTANGLES, CD_ANY + 1, 0), 0xFFFFFFFFu);
+    EngDeleteClip(clip);
+}
+
+XFORML Matrix(float m11, float m12, float m21, float m22, float dx, float dy) {
+    return {tzgdi::FloatL(m11), tzgdi::FloatL(m12), tzgdi::FloatL(m21),
+            tzgdi::FloatL(m22), tzgdi::FloatL(dx),  tzgdi::FloatL(dy)};
+}
+
+TEST_F(RenderTest, TransformsTellTheirKindAndMatrix) {
+    struct Case {
+        XFORML matrix;
+        ULONG kind;
+    };
+    const Case kCases[] = {
+        {Matrix(1, 0, 0, 1, 0, 0), GX_IDENTITY},
+        {Matrix(1, 0, 0, 1, 5, 0), GX_OFFSET},
+        {Matrix(2, 0, 0, -3, 5, 0), GX_SCALE},
+        {Matrix(0, 1, -1, 0, 0, 0), GX_GENERAL},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        XFORMOBJ* transform = TzGdiCreateTransform(&c.matrix);
+        XFORML back = {};
+        EXPECT_EQ(XFORMOBJ_iGetXform(transform, &back), c.kind);
+        EXPECT_EQ(tzgdi::FloatOf(back.eM21), tzgdi::FloatOf(c.matrix.eM21));
+        EXPECT_EQ(XFORMOBJ_iGetXform(transform, nullptr), c.kind);
+        TzGdiDeleteTransform(transform);
+    }
+    XFORMOBJ stranger = {};
+    EXPECT_EQ(XFORMOBJ_iGetXform(&stranger, nullptr), DDI_ERROR);
+}
+
+TEST_F(RenderTest, StrokePathMeasuresPensInTheirOwnSpace) {
+    Objects o;
+    PATHOBJ* line = EngCreatePath();
+    PATHOBJ_bMoveTo(line, Objects::Fix({0, 2}));
+    POINTFIX to = Objects::Fix({8, 2});
+    PATHOBJ_bPolyLineTo(line, &to, 1);
+
+    // A geometric pen one world unit wide, three pixels under a scale of 3.
+    LINEATTRS wide = {};
+    wide.fl = LA_GEOMETRIC;
+    wide.elWidth.e = tzgdi::FloatL(1.0);
+    wide.iEndCap = ENDCAP_BUTT;
+    const XFORML scale = Matrix(3, 0, 0, 3, 0, 0);
+    XFORMOBJ* world = TzGdiCreateTransform(&scale);
+    Bitmap thick(BMF_8BPP, 8, 5, 8);
+    ASSERT_TRUE(
+        EngStrokePath(thick.so(), line, nullptr, world, o.Solid(1), nullptr, &wide, R2_COPYPEN));
+    EXPECT_EQ(thick.Picture8(0), "........\n########\n########\n########\n........\n");
+
+    // Its dashes are world units too: 1 on, 1 off is 3 pixels on, 3 off.
+    FLOAT_LONG worldDashes[] = {{tzgdi::FloatL(1.0)}, {tzgdi::FloatL(1.0)}};
+    wide.fl |= LA_STYLED;
+    wide.cstyle = 2;
+    wide.pstyle = worldDashes;
+    Bitmap dashed(BMF_8BPP, 8, 5, 8);
+    ASSERT_TRUE(
+        EngStrokePath(dashed.so(), line, nullptr, world, o.Solid(1), nullptr, &wide, R2_COPYPEN));
+    EXPECT_EQ(dashed.Picture8(0), "........\n###...##\n###...##\n###...##\n........\n");
+    TzGdiDeleteTransform(world);
+
+    // A cosmetic style counts style units of the device's step: two pixels each here.
+    HDEV device = TzGdiCreateDevice();
+    ASSERT_TRUE(TzGdiSetDeviceStyleStep(device, 1, 1, 2));
+    EXPECT_FALSE(TzGdiSetDeviceStyleStep(device, 1, 0, 2));
+    Bitmap styled(BMF_8BPP, 8, 5, 8);
+    ASSERT_TRUE(EngAssociateSurface(styled.so()->hsurf, device, 0));
+    FLOAT_LONG units[] = {{}, {}};
+    units[0].l = 1;
+    units[1].l = 1;
+    LINEATTRS cosmetic = {};
+    cosmetic.fl = LA_STYLED;
+    cosmetic.elWidth.l = 1;
+    cosmetic.cstyle = 2;
+    cosmetic.pstyle = units;
+    ASSERT_TRUE(EngStrokePath(styled.so(), line, nullptr, nullptr, o.Solid(1), nullptr, &cosmetic,
+                              R2_COPYPEN));
+    EXPECT_EQ(styled.Picture8(0), "........\n........\n##..##..\n........\n........\n");
+    EngDeletePath(line);
+    TzGdiDeleteDevice(device);
+}
+
+} // namespace
+
+namespace {
+
+// What the driver's realisation was handed, and whether it takes the brush.
+struct Realised {
+    int calls = 0;
+    ULONG hatch = 0;
+    ULONG format = 0;
+    SIZEL size = {};
+    std::string cells;
+    ULONG colours[2] = {};
+};
+Realised gRealised;
+bool gRealise = true;
+
+BOOL APIENTRY RecordRealisation(BRUSHOBJ* pbo, SURFOBJ*, SURFOBJ* pattern, SURFOBJ*,
+                                XLATEOBJ* xlate, ULONG hatch) {
+    ++gRealised.calls;
+    gRealised.hatch = hatch;
+    gRealised.format = pattern->iBitmapFormat;
+    gRealised.size = pattern->sizlBitmap;
+    gRealised.cells.clear();
+    for (LONG y = 0; y < pattern->sizlBitmap.cy; ++y) {
+        const BYTE row = static_cast<const BYTE*>(pattern->pvScan0)[y * pattern->lDelta];
+        for (int bit = 7; bit >= 0; --bit) {
+            gRealised.cells += (row >> bit & 1) == 0 ? '#' : '.';
+        }
+        gRealised.cells += '\n';
+    }
+    gRealised.colours[0] = XLATEOBJ_iXlate(xlate, 0);
+    gRealised.colours[1] = XLATEOBJ_iXlate(xlate, 1);
+    if (!gRealise) {
+        return FALSE;
+    }
+    *static_cast<ULONG*>(BRUSHOBJ_pvAllocRbrush(pbo, sizeof(ULONG))) = 0x5A5A;
+    return TRUE;
+}
+
+TEST_F(RenderTest, HatchBrushesAreRealisedByTheSurfacesDriverOnce) {
+    HDEV device = TzGdiCreateDevice();
+    ASSERT_TRUE(TzGdiSetDeviceRealizeBrush(device, RecordRealisation));
+    Bitmap target(BMF_8BPP, 8, 8, 8);
+    ASSERT_TRUE(EngAssociateSurface(target.so()->hsurf, device, 0));
+    gRealised = {};
+    gRealise = true;
+
+    BRUSHOBJ* hatch = TzGdiCreateHatchBrush(HS_FDIAGONAL, 7, 9);
+    EXPECT_EQ(BRUSHOBJ_pvGetRbrush(hatch), nullptr); // no surface to realise it for yet
+    ASSERT_TRUE(TzGdiSetBrushTarget(hatch, target.so()));
+    auto* realised = static_cast<ULONG*>(BRUSHOBJ_pvGetRbrush(hatch));
+    ASSERT_NE(realised, nullptr);
+    EXPECT_EQ(*realised, 0x5A5Au);
+    EXPECT_EQ(BRUSHOBJ_pvGetRbrush(hatch), realised);
+    EXPECT_EQ(gRealised.calls, 1);
+    EXPECT_EQ(gRealised.hatch, ULONG{HS_FDIAGONAL});
+    EXPECT_EQ(gRealised.format, ULONG{BMF_1BPP});
+    EXPECT_EQ(gRealised.size.cx, 8);
+    EXPECT_EQ(gRealised.cells.substr(0, 27), "#.......\n.#......\n..#.....\n");
+    EXPECT_EQ(gRealised.colours[0], 7u); // the lines
+    EXPECT_EQ(gRealised.colours[1], 9u); // the background
+
+    // The engine draws the hatch itself from the brush's cells.
+    ASSERT_TRUE(EngPaint(target.so(), nullptr, hatch, nullptr, R2_COPYPEN | R2_COPYPEN << 8));
+    EXPECT_EQ(target.At8(3, 3), 7);
+    EXPECT_EQ(target.At8(4, 3), 9);
+
+    // A driver that refuses leaves no realisation; a solid brush has none to ask for.
+    gRealise = false;
+    BRUSHOBJ* refused = TzGdiCreateHatchBrush(HS_CROSS, 1, 0);
+    TzGdiSetBrushTarget(refused, target.so());
+    EXPECT_EQ(BRUSHOBJ_pvGetRbrush(refused), nullptr);
+    BRUSHOBJ* solid = TzGdiCreateSolidBrush(3);
+    TzGdiSetBrushTarget(solid, target.so());
+    EXPECT_EQ(BRUSHOBJ_pvGetRbrush(solid), nullptr);
+    EXPECT_EQ(gRealised.calls, 2);
+    EXPECT_EQ(TzGdiCreateHatchBrush(HS_DDI_MAX, 0, 0), nullptr);
+    TzGdiDeleteBrush(hatch);
+    TzGdiDeleteBrush(refused);
+    TzGdiDeleteBrush(solid);
+    TzGdiDeleteDevice(device);
 }
 
 } // namespace

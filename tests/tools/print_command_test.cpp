@@ -66,7 +66,10 @@ TEST_F(PrintCommand, RefusesBadArgumentsWithStatusTwo) {
          "--dither is pattern, random, photo or lines, not 'stochastic'"},
         {"print --chart -o JOB --quality 13", "--quality wants a number from 0 to 12, not '13'"},
         {"print --chart -o JOB --quality -1", "--quality wants a number from 0 to 12, not '-1'"},
-        {"print --chart --raster chart.png -o JOB", "--raster and --chart cannot both be given"},
+        {"print --chart --raster chart.png -o JOB",
+         "only one of --raster, --chart and --test-plot can be given"},
+        {"print --test-plot --chart -o JOB",
+         "only one of --raster, --chart and --test-plot can be given"},
         {"print --chart --mono --gray -o JOB", "--mono and --gray cannot both be given"},
     };
     for (const Case& c : cases) {
@@ -157,8 +160,9 @@ TEST_F(PrintCommand, HelpIsTheUsage) {
     const ToolRun run = Tool("print --help");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("usage: tz455 print --pages N -o JOB [options]\n", 0), 0u);
-    for (const char* option : {"--printer", "--doc-name", "--paper", "--landscape", "--source",
-                               "--auto-connect", "--copies", "--mono", "--raster"}) {
+    for (const char* option :
+         {"--printer", "--doc-name", "--paper", "--landscape", "--source", "--auto-connect",
+          "--copies", "--mono", "--raster", "--test-plot", "--host-raster"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
 }

@@ -1,7 +1,7 @@
 // tz455 print: prints a document through the render module, as GDI drives it for an
 // application, on a printer of the native spooler whose driver is the built modules, and
-// writes the plotter job to a file: empty pages, or pages of an image or the test chart that
-// the host rasterises.
+// writes the plotter job to a file: empty pages, pages of an image or the test chart that the
+// host rasterises, or pages of the test plot.
 #include <windows.h>
 #include <winspool.h>
 
@@ -16,6 +16,7 @@
 #include "tzhost/chart.h"
 #include "tzhost/host.h"
 #include "tzhost/jobdevmode.h"
+#include "tzhost/testplot.h"
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
 
@@ -35,20 +36,29 @@ namespace {
 constexpr char kUsage[] =
     "usage: tz455 print --pages N -o JOB [options]\n"
     "       tz455 print --raster IMAGE.png | --chart -o JOB [options]\n"
+    "       tz455 print --test-plot -o JOB [--host-raster] [options]\n"
     "       tz455 print DRAWING.emf [MORE.emf ...] -o JOB [options]\n"
     "\n"
-    "Prints a document of N empty pages, or of pages showing a PNG image or the built-in\n"
-    "colour test chart that the host rasterises, to the plotter job file JOB: the render\n"
-    "module (TZ455GFX) is driven as GDI drives it, for a printer of the native spooler whose\n"
-    "driver is the built modules. Without options the job has the printer's defaults.\n"
-    "The image is scaled to fit the printable area of the paper, keeping its proportions.\n"
-    "Each drawing (an enhanced metafile) prints on a page of its own, at its real size\n"
-    "centred on the printable area, in the printer's output method.\n"
+    "Prints a document of N empty pages, of pages showing a PNG image or the built-in\n"
+    "colour test chart that the host rasterises, or of the built-in test plot, to the plotter\n"
+    "job file JOB: the render module (TZ455GFX) is driven as GDI drives it, for a printer of\n"
+    "the native spooler whose driver is the built modules. Without options the job has the\n"
+    "printer's defaults. The image, chart and plot are scaled to fit the printable area of\n"
+    "the paper, keeping their proportions. Each drawing (an enhanced metafile) prints on a\n"
+    "page of its own, at its real size centred on the printable area, in the printer's output\n"
+    "method.\n"
+    "\n"
+    "The test plot is a technical drawing of what the driver draws: a frame and title block,\n"
+    "lines of several widths and every dash style, end caps and joins at acute angles, Bezier\n"
+    "curves, polygons with holes in both fill modes, drawing clipped to a rectangle and to a\n"
+    "region of many rectangles, and mixes. It prints in the printer's output method (the\n"
+    "plotter draws it from HP-GL/2), or host-rasterised with --host-raster.\n"
     "\n"
     "options:\n"
     "  --pages N              pages of the document, 1 to 10000 (default 1 with an image)\n"
     "  --raster IMAGE.png     every page shows the image; the host rasterises\n"
     "  --chart                every page shows the colour test chart; the host rasterises\n"
+    "  --test-plot            every page shows the test plot\n"
     "  --fit                  drawings scaled to fit the printable area\n"
     "  --scale PERCENT        drawings at this percentage of their size, 1 to 10000\n"
     "  --host-raster          the host rasterises the pages, whatever the printer's method\n"
@@ -129,6 +139,7 @@ struct PrintArgs {
     bool chart = false;
     std::vector<std::string> drawings; // enhanced metafiles, one per page
     DrawingOptions drawing;
+    bool testPlot = false;
     tzhost::JobOptions job;
 };
 
@@ -257,6 +268,8 @@ PrintArgs Parse(int argc, char** argv) {
         } else if (arg == "--chart") {
             args.chart = true;
             args.job.hostRasterises = true;
+        } else if (arg == "--test-plot") {
+            args.testPlot = true;
         } else if (arg == "--fit") {
             args.drawing.fit = true;
         } else if (arg == "--scale") {
@@ -275,14 +288,16 @@ PrintArgs Parse(int argc, char** argv) {
             throw UsageError("unknown option '" + arg + "'");
         }
     }
-    if (args.chart && !args.image.empty()) {
-        throw UsageError("--raster and --chart cannot both be given");
+    if (int{args.chart} + int{args.testPlot} + int{!args.image.empty()} > 1) {
+        throw UsageError("only one of --raster, --chart and --test-plot can be given");
     }
     if (args.job.monochrome && args.job.grayscale) {
         throw UsageError("--mono and --gray cannot both be given");
     }
-    if (!args.drawings.empty() && (args.chart || !args.image.empty() || args.pages != 0)) {
-        throw UsageError("drawings print one per page: not with --pages, --raster or --chart");
+    if (!args.drawings.empty() &&
+        (args.chart || args.testPlot || !args.image.empty() || args.pages != 0)) {
+        throw UsageError(
+            "drawings print one per page: not with --pages, --raster, --chart or --test-plot");
     }
     if (args.drawing.fit && args.drawing.scalePercent != 0) {
         throw UsageError("--fit and --scale cannot both be given");
@@ -294,7 +309,7 @@ PrintArgs Parse(int argc, char** argv) {
         throw UsageError("at most " + std::to_string(kMaxPages) + " drawings");
     }
     args.pages = args.drawings.empty() ? args.pages : static_cast<int>(args.drawings.size());
-    const bool drawn = args.chart || !args.image.empty() || !args.drawings.empty();
+    const bool drawn = args.chart || args.testPlot || !args.image.empty() || !args.drawings.empty();
     if (args.pages == 0 && !drawn) {
         throw UsageError("--pages is missing");
     }
@@ -415,6 +430,8 @@ uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* 
         scene = tzhost::ImagePage(tzhost::TestChart(kChartPatch), page);
     } else if (!args.image.empty()) {
         scene = tzhost::ImagePage(ReadPng(args.image), page);
+    } else if (args.testPlot) {
+        scene = tzhost::TestPlot(page);
     }
     const int accepted =
         !args.drawings.empty()

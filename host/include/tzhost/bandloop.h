@@ -6,29 +6,13 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "tzhost/gdisurface.h"
 #include "tzhost/scene.h"
 
 #include <functional>
 #include <string>
 
 namespace tzhost {
-
-// The driver's drawing entries; GDI calls one only when the surface hooks it.
-struct DrawingEntries {
-    BOOL(APIENTRY* bitBlt)
-    (SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*, POINTL*, BRUSHOBJ*,
-     POINTL*, ROP4) = nullptr;
-    BOOL(APIENTRY* stretchBlt)
-    (SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*, POINTL*, RECTL*, RECTL*,
-     POINTL*, ULONG) = nullptr;
-    BOOL(APIENTRY* textOut)
-    (SURFOBJ*, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*, BRUSHOBJ*, POINTL*,
-     MIX) = nullptr;
-    BOOL(APIENTRY* strokePath)
-    (SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, POINTL*, LINEATTRS*, MIX) = nullptr;
-    BOOL(APIENTRY* fillPath)
-    (SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) = nullptr;
-};
 
 struct BandingEntries {
     BOOL(APIENTRY* startBanding)(SURFOBJ*, POINTL*) = nullptr;
@@ -53,12 +37,10 @@ public:
 private:
     struct State;
     bool DrawItem(const scene::Item& item, State& state, std::string* error);
+    bool Image(size_t image, std::string* error) const;
 
-    SURFOBJ* surface_;
     const Scene& scene_;
-    DrawingEntries entries_;
-    FLONG hooks_ = 0;
-    XLATEOBJ* toDevice_ = nullptr;
+    GdiSurface gdi_;
     std::vector<HSURF> images_;
 };
 

@@ -6,17 +6,13 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "tzhost/gdisurface.h"
+
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace tzhost {
-
-struct Rgb {
-    BYTE red = 0;
-    BYTE green = 0;
-    BYTE blue = 0;
-};
 
 // An image of red, green, blue bytes per pixel, row by row from the top.
 struct Image {
@@ -62,10 +58,17 @@ struct Stretch {
     size_t image = 0;
     RECTL to = {};
 };
-// Later drawing stays inside the rectangle, or anywhere on the page when `on` is false.
+// A path stroked with the pen, filled with the brush by the fill mode, or both.
+struct Path {
+    enum class Draw { Stroke, Fill, StrokeAndFill } draw = Draw::Stroke;
+    Shape shape;
+    Pen pen;
+    Brush brush;
+    FLONG fillMode = FP_ALTERNATEMODE;
+};
+// Later drawing stays inside the region.
 struct Clip {
-    bool on = false;
-    RECTL rect = {};
+    Region region;
 };
 // The ternary operation of later fills and transfers, and the mix of later lines and paths.
 struct Rop {
@@ -80,7 +83,7 @@ struct Text {
     Rgb colour;
 };
 
-using Item = std::variant<Move, Line, Polygon, FillRect, Blit, Stretch, Clip, Rop, Text>;
+using Item = std::variant<Move, Line, Polygon, Path, FillRect, Blit, Stretch, Clip, Rop, Text>;
 
 } // namespace scene
 
@@ -107,8 +110,21 @@ public:
     }
     void Blit(size_t image, POINT at) { items_.push_back(scene::Blit{image, at}); }
     void Stretch(size_t image, const RECTL& to) { items_.push_back(scene::Stretch{image, to}); }
-    void ClipTo(const RECTL& rect) { items_.push_back(scene::Clip{true, rect}); }
-    void NoClip() { items_.push_back(scene::Clip{false, {}}); }
+    void Stroke(Shape shape, Pen pen) {
+        items_.push_back(scene::Path{scene::Path::Draw::Stroke, std::move(shape), std::move(pen),
+                                     Brush{}, FP_ALTERNATEMODE});
+    }
+    void Fill(Shape shape, Brush brush, FLONG fillMode = FP_ALTERNATEMODE) {
+        items_.push_back(
+            scene::Path{scene::Path::Draw::Fill, std::move(shape), Pen{}, brush, fillMode});
+    }
+    void StrokeAndFill(Shape shape, Pen pen, Brush brush, FLONG fillMode = FP_ALTERNATEMODE) {
+        items_.push_back(scene::Path{scene::Path::Draw::StrokeAndFill, std::move(shape),
+                                     std::move(pen), brush, fillMode});
+    }
+    void ClipTo(const RECTL& rect) { ClipTo(Region::Of({rect})); }
+    void ClipTo(Region region) { items_.push_back(scene::Clip{std::move(region)}); }
+    void NoClip() { ClipTo(Region::Anywhere()); }
     void SetRop(BYTE rop3, MIX mix) { items_.push_back(scene::Rop{rop3, mix}); }
     void Text(POINT at, std::string utf8, LONG height, Rgb colour) {
         items_.push_back(scene::Text{at, std::move(utf8), height, colour});

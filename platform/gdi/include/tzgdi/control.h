@@ -16,11 +16,21 @@ VOID WINAPI TzGdiDeleteDevice(HDEV device);
 // driver as their dhpdev.
 BOOL WINAPI TzGdiSetDeviceInstance(HDEV device, DHPDEV instance);
 
+// The device's style step (GDIINFO's xStyleStep, yStyleStep, denStyleStep): the pixels of a
+// cosmetic line's style unit. FALSE for an unknown device or steps that are not positive.
+BOOL WINAPI TzGdiSetDeviceStyleStep(HDEV device, LONG x, LONG y, LONG den);
+
+// The driver's DrvRealizeBrush, which BRUSHOBJ_pvGetRbrush calls for brushes realised for the
+// device's surfaces (null: brushes are not realised).
+BOOL WINAPI TzGdiSetDeviceRealizeBrush(HDEV device,
+                                       BOOL(APIENTRY* realize)(BRUSHOBJ*, SURFOBJ*, SURFOBJ*,
+                                                               SURFOBJ*, XLATEOBJ*, ULONG));
+
 // The job of the device was cancelled: EngCheckAbort reports it from now on.
 BOOL WINAPI TzGdiAbortDevice(HDEV device);
 
 // Objects a driver or the host created and has not deleted (palettes, surfaces, paths, clip
-// regions, brushes, colour translations, glyph strings).
+// regions, brushes, colour translations, transforms, glyph strings).
 ULONG WINAPI TzGdiLiveObjects(void);
 
 // While set, every EngCreatePalette fails, as when the engine is out of resources.

@@ -16,6 +16,12 @@ CLIPOBJ* WINAPI TzGdiCreateClip(const RECTL* rects, ULONG count);
 BRUSHOBJ* WINAPI TzGdiCreateSolidBrush(ULONG pixel);
 // A brush of a pattern of destination pixel values, width x height, row by row.
 BRUSHOBJ* WINAPI TzGdiCreatePatternBrush(const ULONG* pixels, LONG width, LONG height);
+// A hatch brush (HS_HORIZONTAL to HS_DIAGCROSS) of 8 x 8 pixels: line and background pixel
+// values of the destination's format.
+BRUSHOBJ* WINAPI TzGdiCreateHatchBrush(ULONG hatch, ULONG lines, ULONG background);
+// The surface a pattern or hatch brush is drawn on: BRUSHOBJ_pvGetRbrush has the surface's
+// driver realise it for that surface.
+BOOL WINAPI TzGdiSetBrushTarget(BRUSHOBJ* brush, SURFOBJ* target);
 VOID WINAPI TzGdiDeleteBrush(BRUSHOBJ* brush);
 
 // Source pixel values through a table (an indexed source); no table is the trivial translation.
@@ -24,6 +30,10 @@ XLATEOBJ* WINAPI TzGdiCreateTableXlate(const ULONG* table, ULONG count);
 // red and blue exchanged for a BGR one, the nearest entry of an indexed one.
 XLATEOBJ* WINAPI TzGdiCreateRgbXlate(HPALETTE destination);
 VOID WINAPI TzGdiDeleteXlate(XLATEOBJ* xlate);
+
+// The world-to-device transform of a geometric line (XFORMOBJ_iGetXform reads it back).
+XFORMOBJ* WINAPI TzGdiCreateTransform(const XFORML* matrix);
+VOID WINAPI TzGdiDeleteTransform(XFORMOBJ* transform);
 
 // A string of glyphs at their device positions; the glyph bits stay the caller's and must
 // outlive the string. The background rectangle is the string's opaque area.

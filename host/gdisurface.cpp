@@ -1,0 +1,474 @@
+// Drawing calls as GDI makes them: the call's objects built in surface pixels, the clip reduced
+// to what the drawing meets, the driver's entry when the surface hooks it and the engine's
+// renderer otherwise, and a refused complex-clipped fill made again per clip rectangle.
+#include "tzhost/gdisurface.h"
+
+#include "glyphs.h"
+#include "tzgdi/control.h"
+#include "tzgdi/drawing.h"
+#include "tzgdi/floatl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tzhost {
+namespace {
+
+constexpr BYTE kSrcCopy = 0xCC;
+// Brushes are anchored at the page's origin; the driver moves it into each band.
+constexpr POINTL kBrushOrigin = {0, 0};
+// Pixels beyond a stroke's half width that its ends and joins may reach, besides the width.
+constexpr LONG kStrokeSlack = 2;
+
+ULONG PackRgb(const Rgb& c) {
+    return ULONG{c.red} | ULONG{c.green} << 8 | ULONG{c.blue} << 16;
+}
+
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const { Free(p); }
+};
+void FreeBrush(BRUSHOBJ* b) {
+    TzGdiDeleteBrush(b);
+}
+void FreeClip(CLIPOBJ* c) {
+    EngDeleteClip(c);
+}
+void FreePath(PATHOBJ* p) {
+    EngDeletePath(p);
+}
+void FreeString(STROBJ* s) {
+    TzGdiDeleteString(s);
+}
+void FreeTransform(XFORMOBJ* x) {
+    TzGdiDeleteTransform(x);
+}
+using BrushPtr = std::unique_ptr<BRUSHOBJ, Deleter<BRUSHOBJ, FreeBrush>>;
+using ClipPtr = std::unique_ptr<CLIPOBJ, Deleter<CLIPOBJ, FreeClip>>;
+using PathPtr = std::unique_ptr<PATHOBJ, Deleter<PATHOBJ, FreePath>>;
+using StringPtr = std::unique_ptr<STROBJ, Deleter<STROBJ, FreeString>>;
+using TransformPtr = std::unique_ptr<XFORMOBJ, Deleter<XFORMOBJ, FreeTransform>>;
+
+RECTL Moved(const RECTL& r, POINTL origin) {
+    return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+RECTL Grown(const RECTL& r, LONG by) {
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+bool Meet(const RECTL& a, const RECTL& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A rectangle of either direction with left <= right and top <= bottom.
+RECTL Ordered(const RECTL& r) {
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+            std::max(r.top, r.bottom)};
+}
+
+// The path of the shape in surface pixels; null when the engine cannot make it.
+PathPtr MakePath(const Shape& shape, POINTL origin) {
+    PathPtr path(EngCreatePath());
+    if (path == nullptr) {
+        return nullptr;
+    }
+    const POINTFIX shift = {origin.x * Shape::kOne, origin.y * Shape::kOne};
+    const std::vector<Shape::Step>& steps = shape.Steps();
+    std::vector<POINTFIX> run;
+    bool ok = true;
+    for (size_t i = 0; i < steps.size() && ok;) {
+        const Shape::Op op = steps[i].op;
+        run.clear();
+        for (; i < steps.size() && steps[i].op == op; ++i) {
+            run.push_back({steps[i].point.x - shift.x, steps[i].point.y - shift.y});
+        }
+        const auto count = static_cast<ULONG>(run.size());
+        switch (op) {
+        case Shape::Op::Move:
+            ok = PATHOBJ_bMoveTo(path.get(), run.back()) != FALSE;
+            break;
+        case Shape::Op::Line:
+            ok = PATHOBJ_bPolyLineTo(path.get(), run.data(), count) != FALSE;
+            break;
+        case Shape::Op::Bezier:
+            ok = PATHOBJ_bPolyBezierTo(path.get(), run.data(), count - count % 3) != FALSE;
+            break;
+        case Shape::Op::Close:
+            ok = PATHOBJ_bCloseFigure(path.get()) != FALSE;
+            break;
+        }
+    }
+    return ok ? std::move(path) : nullptr;
+}
+
+// A pen's line attributes, with the style array they point to.
+struct LineAttributes {
+    LINEATTRS attributes = {};
+    std::vector<FLOAT_LONG> style;
+};
+
+void Describe(const Pen& pen, LineAttributes* out) {
+    LINEATTRS& a = out->attributes;
+    a.fl = (pen.geometric ? LA_GEOMETRIC : 0) | (pen.style.empty() ? 0 : LA_STYLED) |
+           (pen.startGap ? LA_STARTGAP : 0) | (pen.alternate ? LA_ALTERNATE : 0);
+    a.iJoin = pen.join;
+    a.iEndCap = pen.endCap;
+    a.eMiterLimit = tzgdi::FloatL(pen.miterLimit);
+    out->style.resize(pen.style.size());
+    for (size_t i = 0; i < pen.style.size(); ++i) {
+        if (pen.geometric) {
+            out->style[i].e = tzgdi::FloatL(pen.style[i]);
+        } else {
+            out->style[i].l = std::lround(pen.style[i]);
+        }
+    }
+    if (pen.geometric) {
+        a.elWidth.e = tzgdi::FloatL(pen.width);
+    } else {
+        a.elWidth.l = 1;
+    }
+    a.cstyle = static_cast<ULONG>(out->style.size());
+    a.pstyle = out->style.empty() ? nullptr : out->style.data();
+}
+
+TransformPtr MakeTransform(const WorldTransform& w) {
+    const XFORML m = {tzgdi::FloatL(w.m11), tzgdi::FloatL(w.m12), tzgdi::FloatL(w.m21),
+                      tzgdi::FloatL(w.m22), tzgdi::FloatL(w.dx),  tzgdi::FloatL(w.dy)};
+    return TransformPtr(TzGdiCreateTransform(&m));
+}
+
+// How far a pen reaches beyond its path, in pixels.
+LONG Reach(const Pen& pen) {
+    if (!pen.geometric) {
+        return kStrokeSlack;
+    }
+    const WorldTransform& w = pen.world;
+    const double stretch = std::sqrt(double{w.m11} * w.m11 + double{w.m12} * w.m12 +
+                                     double{w.m21} * w.m21 + double{w.m22} * w.m22);
+    const double reach =
+        std::ceil(pen.width * stretch * std::max(1.0f, pen.miterLimit) / 2) + kStrokeSlack;
+    return std::isfinite(reach) ? static_cast<LONG>(std::min(reach, 1.0e8)) : 100000000;
+}
+
+} // namespace
+
+void Shape::Polygon(const std::vector<POINT>& points) {
+    if (points.empty()) {
+        return;
+    }
+    MoveTo(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) {
+        LineTo(points[i].x, points[i].y);
+    }
+    Close();
+}
+
+RECTL Shape::Bounds() const {
+    RECTL r = {};
+    bool any = false;
+    for (const Step& s : ops_) {
+        if (s.op == Op::Close) {
+            continue;
+        }
+        const LONG left = s.point.x >> 4;
+        const LONG top = s.point.y >> 4;
+        const LONG right = (s.point.x + kOne - 1) / kOne + 1;
+        const LONG bottom = (s.point.y + kOne - 1) / kOne + 1;
+        r = any ? RECTL{std::min(r.left, left), std::min(r.top, top), std::max(r.right, right),
+                        std::max(r.bottom, bottom)}
+                : RECTL{left, top, right, bottom};
+        any = true;
+    }
+    return r;
+}
+
+// The clip GDI hands with one call: trivial anywhere; else the region's rectangles that meet
+// the drawing on the surface, in surface pixels, as one rectangle or a complex region. Nothing
+// met means the call is not made.
+struct GdiSurface::Call {
+    ClipPtr clip;
+    std::vector<RECTL> rects;
+    bool skipped = false;
+
+    Call(const GdiSurface& s, const Region& region, const RECTL& pageBounds) {
+        if (region.everywhere) {
+            clip.reset(TzGdiCreateClip(nullptr, 0));
+            return;
+        }
+        const RECTL surface = {0, 0, s.surface_->sizlBitmap.cx, s.surface_->sizlBitmap.cy};
+        const RECTL bounds = Moved(pageBounds, s.origin_);
+        for (const RECTL& r : region.rects) {
+            const RECTL moved = Moved(r, s.origin_);
+            if (Meet(moved, bounds) && Meet(moved, surface)) {
+                rects.push_back(moved);
+            }
+        }
+        skipped = rects.empty();
+        if (!skipped) {
+            clip.reset(TzGdiCreateClip(rects.data(), static_cast<ULONG>(rects.size())));
+        }
+    }
+    bool Complex() const { return rects.size() > 1; }
+};
+
+GdiSurface::GdiSurface(SURFOBJ* surface, const DrawingEntries& entries, HPALETTE palette)
+    : surface_(surface), entries_(entries) {
+    TzGdiSurface info = {};
+    if (surface != nullptr && TzGdiSurfaceInfo(surface->hsurf, &info)) {
+        hooks_ = info.hooks;
+    }
+    toDevice_ = TzGdiCreateRgbXlate(palette);
+}
+
+GdiSurface::~GdiSurface() {
+    TzGdiDeleteXlate(toDevice_);
+}
+
+bool GdiSurface::Ready(std::string* error) const {
+    if (surface_ == nullptr || toDevice_ == nullptr) {
+        *error = surface_ == nullptr ? "no surface to draw on"
+                                     : "the surface's palette is not known to the engine";
+        return false;
+    }
+    return true;
+}
+
+BRUSHOBJ* GdiSurface::MakeBrush(Rgb colour) {
+    return TzGdiCreateSolidBrush(XLATEOBJ_iXlate(toDevice_, PackRgb(colour)));
+}
+
+BRUSHOBJ* GdiSurface::MakeBrush(const Brush& brush) {
+    if (!brush.hatch) {
+        return MakeBrush(brush.colour);
+    }
+    BRUSHOBJ* hatch =
+        TzGdiCreateHatchBrush(*brush.hatch, XLATEOBJ_iXlate(toDevice_, PackRgb(brush.colour)),
+                              XLATEOBJ_iXlate(toDevice_, PackRgb(brush.background)));
+    TzGdiSetBrushTarget(hatch, surface_);
+    return hatch;
+}
+
+bool GdiSurface::FillWith(PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, MIX mix, FLONG fillMode) {
+    POINTL brushOrigin = kBrushOrigin;
+    const bool hooked = Hooks(HOOK_FILLPATH) && entries_.fillPath != nullptr;
+    return (hooked
+                ? entries_.fillPath(surface_, path, clip, brush, &brushOrigin, mix, fillMode)
+                : EngFillPath(surface_, path, clip, brush, &brushOrigin, mix, fillMode)) != FALSE;
+}
+
+bool GdiSurface::StrokeWith(PATHOBJ* path, CLIPOBJ* clip, const Pen& pen, BRUSHOBJ* brush,
+                            MIX mix) {
+    LineAttributes line;
+    Describe(pen, &line);
+    TransformPtr world = MakeTransform(pen.world);
+    POINTL brushOrigin = kBrushOrigin;
+    const bool hooked = Hooks(HOOK_STROKEPATH) && entries_.strokePath != nullptr;
+    return world != nullptr &&
+           (hooked ? entries_.strokePath(surface_, path, clip, world.get(), brush, &brushOrigin,
+                                         &line.attributes, mix)
+                   : EngStrokePath(surface_, path, clip, world.get(), brush, &brushOrigin,
+                                   &line.attributes, mix)) != FALSE;
+}
+
+bool GdiSurface::StrokePath(const Shape& shape, const Pen& pen, const Region& region, MIX mix,
+                            std::string* error) {
+    const Call call(*this, region, Grown(shape.Bounds(), Reach(pen)));
+    if (call.skipped) {
+        return true;
+    }
+    PathPtr path = MakePath(shape, origin_);
+    BrushPtr brush(MakeBrush(pen.colour));
+    if (path == nullptr || !StrokeWith(path.get(), call.clip.get(), pen, brush.get(), mix)) {
+        *error = "a path stroke failed";
+        return false;
+    }
+    return true;
+}
+
+bool GdiSurface::FillPath(const Shape& shape, const Brush& fill, const Region& region, MIX mix,
+                          FLONG fillMode, std::string* error) {
+    const Call call(*this, region, shape.Bounds());
+    if (call.skipped) {
+        return true;
+    }
+    PathPtr path = MakePath(shape, origin_);
+    BrushPtr brush(MakeBrush(fill));
+    bool ok = path != nullptr && FillWith(path.get(), call.clip.get(), brush.get(), mix, fillMode);
+    if (!ok && path != nullptr && call.Complex()) {
+        ok = true;
+        for (const RECTL& r : call.rects) {
+            ClipPtr one(TzGdiCreateClip(&r, 1));
+            ok = ok && FillWith(path.get(), one.get(), brush.get(), mix, fillMode);
+        }
+    }
+    if (!ok) {
+        *error = "a path fill failed";
+    }
+    return ok;
+}
+
+bool GdiSurface::StrokeAndFillPath(const Shape& shape, const Pen& pen, const Brush& fill,
+                                   const Region& region, MIX mix, FLONG fillMode,
+                                   std::string* error) {
+    if (!Hooks(HOOK_STROKEANDFILLPATH) || entries_.strokeAndFillPath == nullptr) {
+        return FillPath(shape, fill, region, mix, fillMode, error) &&
+               StrokePath(shape, pen, region, mix, error);
+    }
+    const Call call(*this, region, Grown(shape.Bounds(), Reach(pen)));
+    if (call.skipped) {
+        return true;
+    }
+    PathPtr path = MakePath(shape, origin_);
+    BrushPtr stroke(MakeBrush(pen.colour));
+    BrushPtr brush(MakeBrush(fill));
+    LineAttributes line;
+    Describe(pen, &line);
+    TransformPtr world = MakeTransform(pen.world);
+    POINTL brushOrigin = kBrushOrigin;
+    auto draw = [&](CLIPOBJ* clip) {
+        return entries_.strokeAndFillPath(surface_, path.get(), clip, world.get(), stroke.get(),
+                                          &line.attributes, brush.get(), &brushOrigin, mix,
+                                          fillMode) != FALSE;
+    };
+    bool ok = path != nullptr && world != nullptr && draw(call.clip.get());
+    if (!ok && path != nullptr && world != nullptr && call.Complex()) {
+        ok = true;
+        for (const RECTL& r : call.rects) {
+            ClipPtr one(TzGdiCreateClip(&r, 1));
+            ok = ok && draw(one.get());
+        }
+    }
+    if (!ok) {
+        *error = "a path stroke and fill failed";
+    }
+    return ok;
+}
+
+bool GdiSurface::FillRect(const RECTL& rect, const Brush& fill, const Region& region, BYTE rop3,
+                          std::string* error) {
+    const Call call(*this, region, Ordered(rect));
+    if (call.skipped) {
+        return true;
+    }
+    RECTL target = Moved(rect, origin_);
+    BrushPtr brush(MakeBrush(fill));
+    POINTL brushOrigin = kBrushOrigin;
+    const ROP4 rop = ROP4{rop3} << 8 | rop3;
+    const bool hooked = Hooks(HOOK_BITBLT) && entries_.bitBlt != nullptr;
+    const BOOL ok = hooked
+                        ? entries_.bitBlt(surface_, nullptr, nullptr, call.clip.get(), nullptr,
+                                          &target, nullptr, nullptr, brush.get(), &brushOrigin, rop)
+                        : EngBitBlt(surface_, nullptr, nullptr, call.clip.get(), nullptr, &target,
+                                    nullptr, nullptr, brush.get(), &brushOrigin, rop);
+    if (!ok) {
+        *error = "a rectangle fill failed";
+    }
+    return ok != FALSE;
+}
+
+bool GdiSurface::Blit(HSURF image, POINT at, const Region& region, std::string* error) {
+    SURFOBJ* source = EngLockSurface(image);
+    if (source == nullptr) {
+        *error = "an image transfer without an image";
+        return false;
+    }
+    const RECTL page = {at.x, at.y, at.x + source->sizlBitmap.cx, at.y + source->sizlBitmap.cy};
+    const Call call(*this, region, page);
+    BOOL ok = TRUE;
+    if (!call.skipped) {
+        RECTL target = Moved(page, origin_);
+        POINTL from = {0, 0};
+        POINTL brushOrigin = kBrushOrigin;
+        const ROP4 rop = ROP4{kSrcCopy} << 8 | kSrcCopy;
+        const bool hooked = Hooks(HOOK_BITBLT) && entries_.bitBlt != nullptr;
+        ok = hooked ? entries_.bitBlt(surface_, source, nullptr, call.clip.get(), toDevice_,
+                                      &target, &from, nullptr, nullptr, &brushOrigin, rop)
+                    : EngBitBlt(surface_, source, nullptr, call.clip.get(), toDevice_, &target,
+                                &from, nullptr, nullptr, &brushOrigin, rop);
+    }
+    EngUnlockSurface(source);
+    if (!ok) {
+        *error = "an image transfer failed";
+    }
+    return ok != FALSE;
+}
+
+bool GdiSurface::Stretch(HSURF image, const RECTL& to, const Region& region, std::string* error) {
+    SURFOBJ* source = EngLockSurface(image);
+    if (source == nullptr) {
+        *error = "a stretched image transfer without an image";
+        return false;
+    }
+    const Call call(*this, region, Ordered(to));
+    BOOL ok = TRUE;
+    if (!call.skipped) {
+        RECTL target = Moved(to, origin_);
+        RECTL from = {0, 0, source->sizlBitmap.cx, source->sizlBitmap.cy};
+        POINTL brushOrigin = kBrushOrigin;
+        const bool hooked = Hooks(HOOK_STRETCHBLT) && entries_.stretchBlt != nullptr;
+        ok = hooked
+                 ? entries_.stretchBlt(surface_, source, nullptr, call.clip.get(), toDevice_,
+                                       nullptr, &brushOrigin, &target, &from, nullptr, COLORONCOLOR)
+                 : EngStretchBlt(surface_, source, nullptr, call.clip.get(), toDevice_, nullptr,
+                                 &brushOrigin, &target, &from, nullptr, COLORONCOLOR);
+    }
+    EngUnlockSurface(source);
+    if (!ok) {
+        *error = "a stretched image transfer failed";
+    }
+    return ok != FALSE;
+}
+
+bool GdiSurface::Text(POINT at, const std::string& utf8, LONG height, Rgb colour,
+                      const Region& region, std::string* error) {
+    std::vector<GlyphImage> glyphs;
+    if (!RenderGlyphs(utf8, height, &glyphs, error)) {
+        return false;
+    }
+    // Each glyph's bits follow its GLYPHBITS header in one block, as GDI keeps them.
+    std::vector<std::vector<BYTE>> blocks;
+    std::vector<GLYPHDEF> defs(glyphs.size());
+    std::vector<GLYPHPOS> positions;
+    RECTL bounds = {at.x, at.y, at.x, at.y};
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphImage& g = glyphs[i];
+        std::vector<BYTE> block(sizeof(GLYPHBITS) + g.bits.size());
+        auto* bits = reinterpret_cast<GLYPHBITS*>(block.data());
+        bits->ptlOrigin = g.origin;
+        bits->sizlBitmap = g.size;
+        std::copy(g.bits.begin(), g.bits.end(), block.data() + offsetof(GLYPHBITS, aj));
+        blocks.push_back(std::move(block));
+        defs[i].pgb = reinterpret_cast<GLYPHBITS*>(blocks.back().data());
+        const POINTL place = {at.x + g.position.x, at.y + g.position.y};
+        positions.push_back(
+            GLYPHPOS{static_cast<HGLYPH>(i), &defs[i], {place.x - origin_.x, place.y - origin_.y}});
+        const LONG left = place.x + g.origin.x;
+        const LONG top = place.y + g.origin.y;
+        bounds = {std::min(bounds.left, left), std::min(bounds.top, top),
+                  std::max(bounds.right, left + g.size.cx),
+                  std::max(bounds.bottom, top + g.size.cy)};
+    }
+    const Call call(*this, region, bounds);
+    if (call.skipped || positions.empty()) {
+        return true;
+    }
+    StringPtr string(
+        TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), nullptr));
+    BrushPtr fore(MakeBrush(colour));
+    POINTL brushOrigin = kBrushOrigin;
+    const MIX mix = R2_COPYPEN | R2_NOP << 8;
+    const bool hooked = Hooks(HOOK_TEXTOUT) && entries_.textOut != nullptr;
+    const BOOL ok = hooked
+                        ? entries_.textOut(surface_, string.get(), nullptr, call.clip.get(),
+                                           nullptr, nullptr, fore.get(), nullptr, &brushOrigin, mix)
+                        : EngTextOut(surface_, string.get(), nullptr, call.clip.get(), nullptr,
+                                     nullptr, fore.get(), nullptr, &brushOrigin, mix);
+    if (!ok) {
+        *error = "a line of text failed";
+    }
+    return ok != FALSE;
+}
+
+} // namespace tzhost
