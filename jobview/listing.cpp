@@ -7,6 +7,7 @@
 #include "escapes.h"
 #include "format.h"
 #include "hpgl.h"
+#include "jis_text.h"
 #include "page_extent.h"
 #include "raster.h"
 #include "sentence.h"
@@ -91,6 +92,7 @@ private:
     int pageNumber_ = 1;
     double x_ = 0, y_ = 0;
     double savedX_ = 0, savedY_ = 0;
+    JisText jis_;
 };
 
 void Lister::Line(std::size_t offset, const std::string& name, const std::string& details) {
@@ -162,8 +164,14 @@ std::string Lister::Hpgl(const Command& command) {
     }
     const HpglEntry* entry = FindHpgl(command.code);
     if (command.code == HpglCode("LB") || command.code == HpglCode("BL")) {
-        std::string text = command.twoByteLabel ? "two-byte " : "";
-        return text + Quote(command.data) + "  " + entry->meaning;
+        if (!command.twoByteLabel) {
+            return Quote(command.data) + "  " + entry->meaning;
+        }
+        std::string text;
+        for (const std::string& character : jis_.Characters(command.data)) {
+            text += character;
+        }
+        return "two-byte " + Quote(command.data) + " = " + text + "  " + entry->meaning;
     }
     for (std::size_t i = 0; i + 1 < command.params.size(); i += 2) {
         const double x = command.params[i].value, y = command.params[i + 1].value;

@@ -11,6 +11,7 @@
 #include "canvas.h"
 #include "command.h"
 #include "hpgl_state.h"
+#include "jis_text.h"
 #include "page_extent.h"
 #include "raster.h"
 
@@ -126,11 +127,6 @@ private:
     void Nothing(const Command& command);
     std::vector<std::string> Characters(const Command& label);
 
-    // The converter of two-byte labels, opened at the first one.
-    struct JisCloser {
-        void operator()(void* converter) const;
-    };
-
     Canvas& canvas_;
     PlotterSettings settings_;
     int plot_ = 1;
@@ -152,7 +148,7 @@ private:
     RasterState raster_;
     Point cursor_;
     std::unique_ptr<Image> image_;
-    std::unique_ptr<void, JisCloser> jis_;
+    JisText jis_;
 
     struct Skipped {
         std::size_t firstOffset = 0;

@@ -1,11 +1,11 @@
 // Labels: one fixed-pitch character cell per character, drawn at the character size, direction
-// and slant of the job with a plain sans-serif face.
-#include <iconv.h>
-
+// and slant of the job with a plain sans-serif face; two-byte labels with a Japanese one, whose
+// full-width em fills the character's width and height.
 #include <cmath>
 #include <string>
 
 #include "format.h"
+#include "jis_text.h"
 #include "plotter.h"
 
 namespace tzjobview {
@@ -21,41 +21,8 @@ constexpr double kFaceAdvance = 0.6;    // advance of the face's characters per 
 constexpr double kFaceCapHeight = 0.73; // height of its capitals per em
 constexpr int kKatakanaSet = 43;        // "1K": half-width katakana in the upper half
 constexpr char32_t kFirstKatakana = 0xFF61;
-constexpr char32_t kUnknown = 0xFFFD;
 constexpr const char* kFace = "DejaVu Sans";
-
-void AppendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | c >> 6);
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | c >> 12);
-        text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// A JIS character pair as UTF-8, through its EUC form.
-std::string FromJis(iconv_t converter, uint8_t first, uint8_t second) {
-    std::string text;
-    if (converter != reinterpret_cast<iconv_t>(-1)) {
-        char euc[2] = {static_cast<char>(first | 0x80), static_cast<char>(second | 0x80)};
-        char utf8[8];
-        char* in = euc;
-        char* out = utf8;
-        std::size_t inLeft = sizeof euc, outLeft = sizeof utf8;
-        iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) {
-            text.assign(utf8, out);
-        }
-    }
-    if (text.empty()) {
-        AppendUtf8(text, kUnknown);
-    }
-    return text;
-}
+constexpr const char* kJapaneseFace = "IPAGothic";
 
 } // namespace
 
@@ -63,14 +30,7 @@ std::string FromJis(iconv_t converter, uint8_t first, uint8_t second) {
 std::vector<std::string> Plotter::Characters(const Command& command) {
     std::vector<std::string> characters;
     if (command.twoByteLabel) {
-        if (jis_ == nullptr) {
-            jis_ = std::unique_ptr<void, JisCloser>(iconv_open("UTF-8", "EUC-JP"));
-        }
-        for (std::size_t i = 0; i + 1 < command.data.size(); i += 2) {
-            characters.push_back(
-                FromJis(static_cast<iconv_t>(jis_.get()), command.data[i], command.data[i + 1]));
-        }
-        return characters;
+        return jis_.Characters(command.data);
     }
     const int symbolSet = state_.alternate ? state_.alternateSet : state_.standardSet;
     for (uint8_t byte : command.data) {
@@ -86,12 +46,6 @@ std::vector<std::string> Plotter::Characters(const Command& command) {
         characters.push_back(text);
     }
     return characters;
-}
-
-void Plotter::JisCloser::operator()(void* converter) const {
-    if (converter != reinterpret_cast<void*>(-1)) {
-        iconv_close(static_cast<iconv_t>(converter));
-    }
 }
 
 void Plotter::Fonts(const Command& command) {
@@ -215,8 +169,11 @@ void Plotter::Label(const Command& command) {
         Point at = {state_.pen.x - across * boxWidth * along.x - rising * height * up.x,
                     state_.pen.y - across * boxWidth * along.y - rising * height * up.y};
         cairo_t* path = canvas_.path();
-        cairo_select_font_face(path, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        const double sw = width / kFaceAdvance, sh = height / kFaceCapHeight;
+        const bool twoByte = command.twoByteLabel;
+        cairo_select_font_face(path, twoByte ? kJapaneseFace : kFace, CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        const double sw = twoByte ? width : width / kFaceAdvance;
+        const double sh = twoByte ? height : height / kFaceCapHeight;
         cairo_matrix_t font;
         cairo_matrix_init(&font, sw * along.x, sw * along.y, -sh * (up.x + state_.slant * along.x),
                           -sh * (up.y + state_.slant * along.y), 0, 0);

@@ -114,11 +114,15 @@ TEST(Listing, PaletteEntriesAndPictureBytes) {
 }
 
 TEST(Listing, LabelsAndTextQuoted) {
-    const std::string listing = Listing(";DF\x1b%0BLBA\"\x01\x03;SA;LM1;LB\x30\x21\x00\x03"sv);
+    const std::string listing =
+        Listing(";DF\x1b%0BLBA\"\x01\x03;SA;LM1;LB\x30\x21\x30\x22\x00\x03"sv);
     EXPECT_NE(listing.find("text            \";DF\"  not printed\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("LB              \"A\\x22\\x01\"  label\n"), std::string::npos)
         << listing;
-    EXPECT_NE(listing.find("two-byte \"0!\"  label"), std::string::npos) << listing;
+    // Two-byte labels show their JIS pairs decoded, U+4E9C and U+5516 here.
+    EXPECT_NE(listing.find("two-byte \"0!0\\x22\" = \xE4\xBA\x9C\xE5\x94\x96  label"),
+              std::string::npos)
+        << listing;
 }
 
 TEST(Listing, OneSummaryPerPageAdvance) {

@@ -557,16 +557,57 @@ TEST(Preview, UnknownInstructionIsSkippedWithAWarning) {
         << warnings[1];
 }
 
-TEST(Preview, TwoByteAndKatakanaLabelsLeaveInk) {
-    const std::string labels[] = {";SA;LM1;LB\x30\x21\x00\x03;LM"s, ";SD1,43;SS;LB\x31\x03"s};
-    for (const std::string& label : labels) {
-        SCOPED_TRACE(label);
-        const auto canvas =
-            Render(VectorPage(2032, 2032, "SI0.5,0.5;DI0,1" + MoveTo(1016, 508) + label));
-        const Box box = InkBox(*canvas);
-        EXPECT_GE(box.bottom, 40);
-        EXPECT_LE(box.right, 40);
+TEST(Preview, KatakanaLabelLeavesInk) {
+    const auto canvas = Render(
+        VectorPage(2032, 2032, "SI0.5,0.5;DI0,1" + MoveTo(1016, 508) + ";SD1,43;SS;LB\x31\x03"));
+    const Box box = InkBox(*canvas);
+    EXPECT_GE(box.bottom, 40);
+    EXPECT_LE(box.right, 40);
+}
+
+// Two-byte labels of 0.5 cm characters at 100 dpi, the pen at row 100, column 50.
+constexpr double kKanjiSize = 0.5 / 2.54 * 100;
+std::unique_ptr<Canvas> TwoByteLabel(const std::string& setup, const std::string& pairs) {
+    return Render(VectorPage(2032, 2032,
+                             "SI0.5,0.5;DI0,1" + setup + MoveTo(1016, 508) + ";SA;LM1;LB" + pairs +
+                                 "\x00\x03;LM"s),
+                  100);
+}
+
+// The ink of a kanji lies in its em square: one character width along the run from the pen, one
+// character height, of which the face puts 0.88 above the baseline.
+void ExpectInEm(const Box& box, double left, double baseline) {
+    constexpr double kAscent = 0.88, kPixel = 1;
+    EXPECT_GE(box.left, left - kPixel);
+    EXPECT_LE(box.right, left + kKanjiSize + kPixel);
+    EXPECT_GE(box.top, baseline - kAscent * kKanjiSize - kPixel);
+    EXPECT_LE(box.bottom, baseline + (1 - kAscent) * kKanjiSize + kPixel);
+    EXPECT_GT(box.right - box.left, 0.7 * kKanjiSize);
+}
+
+TEST(Preview, TwoByteLabelDrawsTheKanjiOfItsPair) {
+    const auto first = TwoByteLabel("", "\x30\x21");
+    const Box box = InkBox(*first);
+    ExpectInEm(box, 50, 100);
+    EXPECT_GT(box.bottom - box.top, 0.6 * kKanjiSize);
+    // The next pair is another kanji: the pairs are drawn, not a replacement box.
+    const auto second = TwoByteLabel("", "\x30\x22");
+    int differing = 0;
+    for (int y = 0; y < first->height(); ++y) {
+        for (int x = 0; x < first->width(); ++x) {
+            differing += ((At(*first, y, x) & 0xFF) < 128) != ((At(*second, y, x) & 0xFF) < 128);
+        }
     }
+    EXPECT_GT(differing, 20);
+}
+
+TEST(Preview, VerticalLabelStacksItsCharacters) {
+    // Vertical writing from the top left corner: the characters upright, one under the other
+    // two character heights apart, the first one's em hanging from the pen.
+    const auto canvas = TwoByteLabel(";DV1;LO3", "\x30\x21\x30\x22");
+    const Box box = InkBox(*canvas);
+    ExpectInEm({box.top, box.left, box.top + 1, box.right}, 50, 100 + kKanjiSize);
+    EXPECT_NEAR(box.bottom - box.top, 3 * kKanjiSize, 0.3 * kKanjiSize);
 }
 
 TEST(Preview, LabelIsNotMirrored) {
