@@ -1,5 +1,6 @@
 // tz455 maintenance: the Utility page's maintenance commands, each a job of its own with its
 // document name, through a printer of the native spooler whose driver is the built modules.
+#include "argscan.h"
 #include "commands.h"
 
 #include "modules.h"
@@ -41,10 +42,6 @@ constexpr const char* kHelp =
     "  --data-module PATH   the data module (default: the build's, beside this tool)\n"
     "Exit code 0 when the job was written, 1 when it could not be, 2 for wrong arguments.\n";
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 struct Options {
     const tzaccess::MaintenanceCommand* command = nullptr;
     std::string output;
@@ -64,26 +61,18 @@ const tzaccess::MaintenanceCommand* Find(std::string_view name) {
 
 Options Parse(int argc, char** argv) {
     Options options;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        std::string* value = arg == "-o" || arg == "--output" ? &options.output
-                             : arg == "--printer"             ? &options.printer
-                             : arg == "--render-module"       ? &options.render
-                             : arg == "--data-module"         ? &options.data
-                                                              : nullptr;
-        if (value != nullptr) {
-            if (i + 1 == argc) {
-                throw UsageError(std::string(arg) + " needs a value");
-            }
-            *value = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + std::string(arg));
-        } else if (options.command == nullptr) {
-            options.command = Find(arg);
-        } else {
-            throw UsageError("one maintenance command at a time");
-        }
-    }
+    ScanArguments(argc, argv,
+                  {{"-o", &options.output},
+                   {"--output", &options.output},
+                   {"--printer", &options.printer},
+                   {"--render-module", &options.render},
+                   {"--data-module", &options.data}},
+                  [&](std::string_view arg) {
+                      if (options.command != nullptr) {
+                          throw UsageError("one maintenance command at a time");
+                      }
+                      options.command = Find(arg);
+                  });
     if (options.command == nullptr) {
         throw UsageError("no maintenance command given");
     }

@@ -7,6 +7,7 @@
 #include <winddiui.h>
 #include <winspool.h>
 
+#include "argscan.h"
 #include "commands.h"
 #include "devmodefile.h"
 #include "modules.h"
@@ -73,32 +74,14 @@ struct Options {
     std::string data;
 };
 
-class UsageError : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 Options Parse(int argc, char** argv) {
     Options options;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        std::string* value = arg == "--stored"        ? &options.stored
-                             : arg == "--out"         ? &options.out
-                             : arg == "--ui-module"   ? &options.ui
-                             : arg == "--data-module" ? &options.data
-                                                      : nullptr;
-        if (value != nullptr) {
-            if (i + 1 == argc) {
-                throw UsageError(std::string(arg) + " needs a value");
-            }
-            *value = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + std::string(arg));
-        } else if (options.command.empty()) {
-            options.command = arg;
-        } else {
-            options.files.emplace_back(arg);
-        }
-    }
+    ScanArguments(argc, argv,
+                  {{"--stored", &options.stored},
+                   {"--out", &options.out},
+                   {"--ui-module", &options.ui},
+                   {"--data-module", &options.data}},
+                  CommandThenFiles(options.command, options.files));
     struct Shape {
         const char* command;
         size_t least;

@@ -1,6 +1,7 @@
 // tz455 settings save and load: setup-parameter files (.KPF), as the Option page's "Save" and
 // "Load" write and read them, for a printer of the native spooler whose driver is the built
 // modules.
+#include "argscan.h"
 #include "commands.h"
 
 #include "devmodefile.h"
@@ -42,10 +43,6 @@ constexpr const char* kHelp =
     "Exit code 0 when the file was written, 1 when a file cannot be read, loaded or written, 2\n"
     "for wrong arguments.\n";
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 struct Options {
     std::string command;
     std::vector<std::string> files;
@@ -56,25 +53,11 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
     Options options;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        std::string* value = arg == "--out"             ? &options.out
-                             : arg == "--render-module" ? &options.render
-                             : arg == "--data-module"   ? &options.data
-                                                        : nullptr;
-        if (value != nullptr) {
-            if (i + 1 == argc) {
-                throw UsageError(std::string(arg) + " needs a value");
-            }
-            *value = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + std::string(arg));
-        } else if (options.command.empty()) {
-            options.command = arg;
-        } else {
-            options.files.emplace_back(arg);
-        }
-    }
+    ScanArguments(argc, argv,
+                  {{"--out", &options.out},
+                   {"--render-module", &options.render},
+                   {"--data-module", &options.data}},
+                  CommandThenFiles(options.command, options.files));
     const bool save = options.command == "save";
     if (options.files.empty() || options.files.size() > (save ? 2u : 1u)) {
         throw UsageError("wrong number of files for " + options.command);

@@ -1,5 +1,6 @@
 #include "settings_dialog.h"
 
+#include "argscan.h"
 #include "devmodefile.h"
 #include "modules.h"
 #include "outputfile.h"
@@ -44,30 +45,15 @@ struct DialogArgs {
     std::string windowsBuild;
 };
 
-class UsageError : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 DialogArgs Parse(int argc, char** argv) {
     DialogArgs args;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        std::string* value = arg == "--out"             ? &args.out
-                             : arg == "--windows-build" ? &args.windowsBuild
-                                                        : nullptr;
-        if (value != nullptr) {
-            if (i + 1 == argc) {
-                throw UsageError(std::string(arg) + " needs a value");
-            }
-            *value = argv[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + std::string(arg));
-        } else if (args.devmode.empty()) {
-            args.devmode = arg;
-        } else {
-            throw UsageError("one DEVMODE file at most");
-        }
-    }
+    ScanArguments(argc, argv, {{"--out", &args.out}, {"--windows-build", &args.windowsBuild}},
+                  [&](std::string_view arg) {
+                      if (!args.devmode.empty()) {
+                          throw UsageError("one DEVMODE file at most");
+                      }
+                      args.devmode = arg;
+                  });
     if (args.out.empty()) {
         throw UsageError("--out FILE is missing");
     }
