@@ -2,7 +2,10 @@
 // else starting with '-' refused, the rest handed on in order.
 #pragma once
 
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +55,27 @@ inline auto CommandThenFiles(std::string& command, std::vector<std::string>& fil
             files.emplace_back(arg);
         }
     };
+}
+
+// A command's arguments read by `parse` into `options`: --help (or -h) anywhere prints the
+// usage and the help and ends the command with 0; wrong arguments print the reason and the
+// usage and end it with 2. Nothing when the command goes on.
+template <typename Options, typename Parse>
+std::optional<int> ReadArguments(const char* command, int argc, char** argv, const char* usage,
+                                 const char* help, Parse parse, Options& options) {
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s%s", usage, help);
+            return 0;
+        }
+    }
+    try {
+        options = parse(argc, argv);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "%s: %s\n%s", command, error.what(), usage);
+        return 2;
+    }
+    return std::nullopt;
 }
 
 } // namespace tz455

@@ -107,18 +107,10 @@ void Send(HANDLE printer, const tzaccess::MaintenanceCommand& command) {
 } // namespace
 
 int Maintenance(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("%s%s", kUsage, kHelp);
-            return 0;
-        }
-    }
     Options options;
-    try {
-        options = Parse(argc, argv);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "tz455 maintenance: %s\n%s", error.what(), kUsage);
-        return 2;
+    if (const auto ended =
+            ReadArguments("tz455 maintenance", argc, argv, kUsage, kHelp, Parse, options)) {
+        return *ended;
     }
     OutputFile output(options.output, {});
     const std::string render =

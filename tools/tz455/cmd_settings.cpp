@@ -276,18 +276,10 @@ int Settings(int argc, char** argv) {
     if (argc > 0 && (std::string_view(argv[0]) == "save" || std::string_view(argv[0]) == "load")) {
         return SetupFiles(argc, argv);
     }
-    for (int i = 0; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--help") {
-            std::printf("%s%s", kUsage, kHelp);
-            return 0;
-        }
-    }
     Options options;
-    try {
-        options = Parse(argc, argv);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "tz455 settings: %s\n%s", error.what(), kUsage);
-        return 2;
+    if (const auto ended =
+            ReadArguments("tz455 settings", argc, argv, kUsage, kHelp, Parse, options)) {
+        return *ended;
     }
     if (options.ui.empty()) {
         options.ui = BuiltModule("ui", "TZ455UI.so");

@@ -126,18 +126,10 @@ int Run(const Options& options, OutputFile& output) {
 } // namespace
 
 int SetupFiles(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("%s%s", kUsage, kHelp);
-            return 0;
-        }
-    }
     Options options;
-    try {
-        options = Parse(argc, argv);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "tz455 settings: %s\n%s", error.what(), kUsage);
-        return 2;
+    if (const auto ended =
+            ReadArguments("tz455 settings", argc, argv, kUsage, kHelp, Parse, options)) {
+        return *ended;
     }
     const bool save = options.command == "save";
     const std::vector<std::string> inputs(options.files.begin() + (save ? 1 : 0),
