@@ -57,6 +57,21 @@ const TransferTables& Tables(bool gray) {
     return t;
 }
 
+// The same tables with the shipped large, medium and small dots on every plane.
+const TransferTables& VariableTables(bool gray) {
+    static TransferTables colour{}, black{};
+    TransferTables& t = gray ? black : colour;
+    if (t.densityMax == 0) {
+        t = Tables(gray);
+        for (auto& levels : t.dotLevels) {
+            levels[0] = 4080;
+            levels[1] = 2720;
+            levels[2] = 1360;
+        }
+    }
+    return t;
+}
+
 const TransferTables* g_tables;
 int CopyTables(const uint8_t*, TransferTables* t) {
     *t = *g_tables;
@@ -101,7 +116,7 @@ struct Setup {
     int sourceWidth, sourceRows;
 
     // Separation kind 5 takes the recipe's curve section with mixture tables.
-    Setup(int method, bool colour, int scale, int separationKind = 4) {
+    Setup(int method, bool colour, int scale, int separationKind = 4, int dotDepth = 1) {
         recipe[257] = 7;
         if (separationKind == 5) {
             for (int section : {2, 3}) { // ink-curve set 2, both method classes
@@ -112,7 +127,7 @@ struct Setup {
         recipe[269] = static_cast<uint8_t>(method);
         recipe[282] = recipe[284] = 720 >> 8;
         recipe[283] = recipe[285] = 720 & 0xFF;
-        recipe[287] = 3;
+        recipe[287] = dotDepth == 2 ? 7 : 3;
         sourceWidth = kDots * 100 / scale;
         sourceRows = kBandRows * 100 / scale;
         for (int ch = 0; ch < (colour ? 3 : 1); ++ch) {
@@ -140,7 +155,7 @@ struct Setup {
         c.WorkArea = work.data();
         c.OutBuffer = out.data();
         c.OutCapacity = static_cast<uint32_t>(out.size());
-        g_tables = &Tables(!colour);
+        g_tables = dotDepth == 2 ? &VariableTables(!colour) : &Tables(!colour);
     }
 
     // The next band of the endless page, always from the same source rows.
@@ -155,7 +170,8 @@ void BM_RenderBand(benchmark::State& state) {
     const int method = static_cast<int>(state.range(0));
     const bool colour = state.range(1) != 0;
     const int scale = static_cast<int>(state.range(2));
-    Setup s(method, colour, scale, static_cast<int>(state.range(3)));
+    Setup s(method, colour, scale, static_cast<int>(state.range(3)),
+            static_cast<int>(state.range(4)));
     if (s.Band() != 0) {
         state.SkipWithError("band failed");
         return;
@@ -197,23 +213,25 @@ void BM_StreamingFloor(benchmark::State& state) {
 
 } // namespace
 
-// Colour with the simple and the full separation, gray with its one lookup.
+// Colour with the simple and the full separation, gray with its one lookup; variable dots
+// (dot depth 2) in colour at 1:1.
 void RenderBandArgs(benchmark::internal::Benchmark* b) {
     for (int method : {1, 3, 10}) {
         for (int colour : {1, 0}) {
             for (int scale : {100, 200}) {
                 for (int separation : {4, 5}) {
                     if (colour != 0 || separation == 4) {
-                        b->Args({method, colour, scale, separation});
+                        b->Args({method, colour, scale, separation, 1});
                     }
                 }
             }
         }
+        b->Args({method, 1, 100, 4, 2});
     }
 }
 
 BENCHMARK(BM_RenderBand)
-    ->ArgNames({"method", "colour", "scale", "separation"})
+    ->ArgNames({"method", "colour", "scale", "separation", "depth"})
     ->Apply(RenderBandArgs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamingFloor)

@@ -48,6 +48,16 @@ Level LevelOf(const BandState& b, int plane) {
     return {dot, (dot + 1) >> 1};
 }
 
+// Variable dots prime every plane on its own with its smallest dot.
+Level SmallestLevelOf(const BandState& b, int plane) {
+    const PlaneIntervals& p = b.intervals[plane];
+    int i = 0;
+    while (i < kLevelIntervals - 1 && p.to[i] == 0) {
+        ++i;
+    }
+    return {p.to[i], (p.from[i] + p.to[i] + 1) >> 1};
+}
+
 // Smooths amount `a` (0 when the plane has no ink here) against the carry `above` of the
 // pixel above; returns the amount to diffuse and stores the new carry.
 int16_t Smooth(int32_t a, uint16_t& above) {
@@ -521,19 +531,19 @@ void DiffusionRow(BandState& b) {
 
 } // namespace
 
-int PrimeDiffusion(HalftoneContext& context, BandState& b) {
+int PrimeDiffusion(HalftoneContext& context, BandState& b, bool variableDots) {
     const int64_t entries = int64_t{b.dots + kRowPad} * b.planes;
     std::memset(b.errorRows, 0, sizeof(int16_t) * 2 * static_cast<size_t>(entries));
     std::memset(b.carry, 0, sizeof(uint16_t) * static_cast<size_t>(b.planes) * b.carryWidth);
     const ScratchMemory chained(b.dots >= kChainedWidth ? int64_t{b.dots} * sizeof(int16_t) : 0);
     int16_t* const passed = chained.As<int16_t>();
     for (int p = 0; p < b.planes; ++p) {
-        const Level level = LevelOf(b, p);
+        const Level level = variableDots ? SmallestLevelOf(b, p) : LevelOf(b, p);
         if (level.dot < kZeroInk) {
             return -1;
         }
         int32_t rows = b.dots & ~1;
-        if (p > 0) {
+        if (p > 0 && !variableDots) {
             int16_t* first = FirstRow(b);
             for (int64_t e = 0; e < entries; e += b.planes) {
                 first[e + p] = first[e + p - 1];

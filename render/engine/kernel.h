@@ -85,6 +85,8 @@ void OrderedVariableColour(BandState& band);
 void OrderedVariableGray(BandState& band);
 void MatrixVariableColour(BandState& band);
 void MatrixVariableGray(BandState& band);
+void DiffusionVariableColour(BandState& band);
+void DiffusionVariableGray(BandState& band);
 // Gray input of full and zero amounts only, under error diffusion with a full dot value: every
 // full amount prints and every zero one stays blank whatever the errors, so the dots need no
 // diffusion arithmetic.
@@ -103,7 +105,8 @@ bool CopyMatrixThresholds(const HalftoneContext& context, uint16_t* memory);
 void BuildLevelMatrices(BandState& band, const uint16_t* base, int side, uint16_t* memory);
 
 // Error diffusion at the page's first band: clears the rows and the carry buffer and primes
-// the planes. Returns 0, 1 when the owner's write failed, -1 on an invalid dot value.
-int PrimeDiffusion(HalftoneContext& context, BandState& band);
+// the planes, with variable dots each on its own from its smallest dot (the band's intervals
+// set). Returns 0, 1 when the owner's write failed, -1 on an invalid dot value.
+int PrimeDiffusion(HalftoneContext& context, BandState& band, bool variableDots);
 
 } // namespace tzengine

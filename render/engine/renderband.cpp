@@ -40,6 +40,8 @@ constexpr Driver kDrivers[] = {
     {2, kInputColour, kHalftoneMatrix, MatrixVariableColour},
     {2, kInputGray, kHalftoneOrdered, OrderedVariableGray},
     {2, kInputGray, kHalftoneMatrix, MatrixVariableGray},
+    {2, kInputColour, kHalftoneErrorDiffusion, DiffusionVariableColour},
+    {2, kInputGray, kHalftoneErrorDiffusion, DiffusionVariableGray},
 };
 
 int PlaneKindOf(int inputFormat, int outputMode) {
@@ -156,11 +158,15 @@ int Band::SetUp() {
         b_.carry = reinterpret_cast<uint16_t*>(halftone);
         b_.errorRows =
             reinterpret_cast<int16_t*>(halftone + int64_t{b_.carryWidth} * 2 * b_.planes);
-        const bool twoLevel = params_.dotDepth == 1 && TakesTwoLevelDots(c_, b_);
+        const bool variableDots = params_.dotDepth == 2;
+        for (int p = 0; variableDots && p < b_.planes; ++p) {
+            b_.intervals[p] = IntervalsOf(tables->dotLevels[p]);
+        }
+        const bool twoLevel = !variableDots && TakesTwoLevelDots(c_, b_);
         kernel_ = twoLevel ? TwoLevelGray : kernel_;
         if (pageStart) {
             // No dot of a two-level page depends on the errors: they are not primed.
-            return twoLevel ? c_.OwnerFailed(&c_) : PrimeDiffusion(c_, b_);
+            return twoLevel ? c_.OwnerFailed(&c_) : PrimeDiffusion(c_, b_, variableDots);
         }
         break;
     }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +21,7 @@ using enginetest::Page;
 using enginetest::PhotoLike;
 using enginetest::UseMatrix;
 
-constexpr int kOrdered = 1, kMatrix = 3;
+constexpr int kOrdered = 1, kMatrix = 3, kDiffusion = 10;
 constexpr uint16_t kShipped[3] = {4080, 2720, 1360}; // large, medium, small
 
 // A page with variable dots and the shipped levels on every plane.
@@ -69,7 +70,7 @@ std::array<int, 4> Codes(const Decoded& d, int plane, int width) {
 }
 
 TEST(VariableDots, FullAndNoInkPrintOneCodeEverywhere) {
-    for (int method : {kOrdered, kMatrix}) {
+    for (int method : {kOrdered, kMatrix, kDiffusion}) {
         for (bool colour : {true, false}) {
             for (uint8_t value : {uint8_t{0}, uint8_t{255}}) {
                 SCOPED_TRACE(testing::Message()
@@ -102,6 +103,62 @@ TEST(VariableDots, OrderedHalfwayBetweenSmallAndMediumMixesThemEvenly) {
     const Decoded d = Render(page);
     ASSERT_EQ(d.rows.size(), 64u);
     EXPECT_EQ(Codes(d, 0, 64), (std::array<int, 4>{0, 2048, 2048, 0}));
+}
+
+// A flat amount between the small and the medium dot diffuses into those two dots only, in
+// every plane that has ink; the plane without any prints nothing.
+TEST(VariableDots, DiffusionBetweenSmallAndMediumPrintsOnlyThose) {
+    for (bool colour : {true, false}) {
+        SCOPED_TRACE(colour ? "colour" : "gray");
+        Page page = VariablePage(kDiffusion, colour);
+        // Colour byte 127 is density 128, ink 2048 with the linear tables; gray 100 set so.
+        page.tables.inkK[100] = 2040;
+        const int width = 90, height = 40;
+        page.Fill(width, height,
+                  colour ? Flat(width, height, {127, 127, 127}) : Flat(width, height, {100}));
+        const Decoded d = Render(page);
+        ASSERT_EQ(d.rows.size(), static_cast<size_t>(height));
+        for (int p = 0; p < Planes(page); ++p) {
+            SCOPED_TRACE(p);
+            const std::array<int, 4> counts = Codes(d, p, width);
+            if (colour && p == 0) {
+                EXPECT_EQ(counts[0], width * height);
+                continue;
+            }
+            EXPECT_EQ(counts[0], 0);
+            EXPECT_EQ(counts[3], 0);
+            // About 0.5 and 0.5 of the way from small to medium: near equal shares.
+            EXPECT_NEAR(counts[1], counts[2], width * height / 20);
+        }
+    }
+}
+
+TEST(VariableDots, DiffusionBandsGiveTheDotsOfOneBand) {
+    const std::vector<std::vector<int>> splits = {{37}, {1, 36}, {5, 5, 5, 22}, {0, 18, 0, 19}};
+    for (bool colour : {true, false}) {
+        SCOPED_TRACE(colour ? "colour" : "gray");
+        const auto pixels = PhotoLike(53, 37, colour ? 3 : 1, 7);
+        std::string whole;
+        for (const auto& split : splits) {
+            Page page = VariablePage(kDiffusion, colour);
+            page.context.ScaleX = 150;
+            page.Fill(53, 37, pixels);
+            int first = 0;
+            for (int rows : split) {
+                ASSERT_EQ(page.Band(first, first + rows), 0);
+                first += rows;
+            }
+            if (whole.empty()) {
+                whole = page.stream;
+                const Decoded d = DecodeRaster(whole, Planes(page), RowBytes(page));
+                EXPECT_EQ(d.error, "");
+                ASSERT_EQ(d.rows.size(), 37u);
+                EXPECT_GT(Codes(d, colour ? 1 : 0, 53 * 3 / 2)[1], 0);
+            } else {
+                EXPECT_EQ(page.stream, whole);
+            }
+        }
+    }
 }
 
 // The model: interval thresholds from the base matrix by the levels, the code by the interval
