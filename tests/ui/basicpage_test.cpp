@@ -1,7 +1,7 @@
 // The document sheet with its Basic page, shown natively by the property sheet library's
 // stand-in and driven as a user would: what the page shows for a DEVMODE, what each control
 // does to the DEVMODE and the other controls, OK and Cancel.
-#include "uimodule.h"
+#include "sheettest.h"
 
 #include <tzplatform/dialog_control.h>
 #include <tzplatform/user_control.h>
@@ -15,8 +15,8 @@ using tzuitest::AsDriver;
 using tzuitest::DevmodeBuffer;
 using tzuitest::WString;
 
-constexpr BYTE kUntouched = 0xCD;
-constexpr DWORD kPromptCopy = DM_IN_PROMPT | DM_OUT_BUFFER;
+using tzuitest::kPromptCopy;
+using tzuitest::kUntouched;
 
 // Control numbers of the Basic page.
 enum : int {
@@ -37,60 +37,12 @@ enum : int {
     kPass = 5532,
 };
 
-using PageScript = std::function<void(HWND page)>;
-
-class BasicPageTest : public tzuitest::UiModuleTest {
+class BasicPageTest : public tzuitest::SheetPageTest {
 protected:
-    void SetUp() override {
-        UiModuleTest::SetUp();
-        std::string path = TZ_COMPSTUI;
-        library_ = LoadLibraryW(WString(path.begin(), path.end()).c_str());
-        ASSERT_NE(library_, nullptr);
-        tzuser::ClearMessageBoxes();
+    LONG Run(const DevmodeBuffer& in, DevmodeBuffer& out, const tzuitest::PageScript& script,
+             bool ok = true, DWORD mode = tzuitest::kPromptCopy) {
+        return RunPage(0, in, out, script, ok, mode);
     }
-    void TearDown() override {
-        tzuser::ClearScripts();
-        FreeLibrary(library_);
-        UiModuleTest::TearDown();
-    }
-
-    // Opens the document sheet on the DEVMODE, runs the script on the Basic page, then
-    // presses OK (or Cancel); the entry point's answer, with the output in `out`.
-    LONG Run(const DevmodeBuffer& in, DevmodeBuffer& out, const PageScript& script, bool ok = true,
-             DWORD mode = kPromptCopy) {
-        tztest::TestPrinter& printer = Printer();
-        out.assign(kTzDevmodeSize, kUntouched);
-        tzuser::PushSheetScript([&](HWND sheet) {
-            std::vector<HWND> pages = tzuser::SheetPages(sheet);
-            ASSERT_EQ(pages.size(), 3u);
-            script(pages[0]);
-            ok ? tzuser::PressOk(sheet) : tzuser::PressCancel(sheet);
-        });
-        WString name = printer.name();
-        DevmodeBuffer input = in;
-        return ui_.DrvDocumentProperties(nullptr, printer.handle(), name.data(),
-                                         reinterpret_cast<PDEVMODEW>(out.data()),
-                                         input.empty() ? nullptr : &AsDriver(input).dm, mode);
-    }
-
-    DevmodeBuffer Defaults() { return Devmode(Printer()); }
-
-    static int IndexStarting(HWND page, int id, const WString& prefix) {
-        std::vector<tzuser::ItemRecord> items = tzuser::Control(page, id).items;
-        for (size_t n = 0; n < items.size(); ++n) {
-            if (items[n].text.compare(0, prefix.size(), prefix) == 0) {
-                return static_cast<int>(n);
-            }
-        }
-        return -1;
-    }
-
-    static WString Selected(HWND page, int id) {
-        tzuser::ControlRecord control = tzuser::Control(page, id);
-        return control.selection >= 0 ? control.items[control.selection].text : WString();
-    }
-
-    HMODULE library_ = nullptr;
 };
 
 TEST_F(BasicPageTest, TheSheetShowsThreePagesAndOkCopiesTheWorkingDevmode) {

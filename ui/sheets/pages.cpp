@@ -4,6 +4,7 @@
 
 #include "core/module.h"
 #include "sheets/basicpage.h"
+#include "sheets/optionpage.h"
 #include "sheets/settings.h"
 #include "tzdataaccess/devmode.h"
 
@@ -16,8 +17,8 @@ namespace {
 // while the sheet lives (a sheet that failed to start has freed its context already).
 DocumentContext* openSheet = nullptr;
 
-// The Option and Utility pages until their own controls come: they show, and apply the
-// working DEVMODE as every page does.
+// The Utility page until its own controls come: it shows, and applies the working DEVMODE as
+// every page does.
 INT_PTR CALLBACK PlainPageProc(HWND page, UINT message, WPARAM, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lparam);
@@ -63,7 +64,7 @@ struct PageKind {
 };
 constexpr PageKind kDocumentPages[] = {
     {IDD_BASIC, BasicPageProc},
-    {IDD_OPTION, PlainPageProc},
+    {IDD_OPTION, OptionPageProc},
     {IDD_UTILITY, PlainPageProc},
 };
 

@@ -1,5 +1,5 @@
-// The owner-drawn parts of the Basic page: the preview's background and picture, and the
-// entries of the registered-setting list with their colour-mode icons.
+// The owner-drawn parts of the Basic and Option pages: the preview's background and picture,
+// and the entries of the Basic page's registered-setting list with their colour-mode icons.
 #pragma once
 
 #include <windows.h>
@@ -10,5 +10,9 @@ namespace tzui {
 
 // Draws the item; FALSE when it is none of the page's.
 BOOL DrawBasicItem(const DocumentContext& context, const DRAWITEMSTRUCT& item);
+
+// Draws the preview's background or picture of a page whose preview numbers are the Basic
+// page's plus `offset`; FALSE for any other item.
+BOOL DrawPreviewItem(const DocumentContext& context, const DRAWITEMSTRUCT& item, int offset);
 
 } // namespace tzui

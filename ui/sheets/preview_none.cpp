@@ -8,4 +8,8 @@ BOOL DrawBasicItem(const DocumentContext&, const DRAWITEMSTRUCT&) {
     return FALSE;
 }
 
+BOOL DrawPreviewItem(const DocumentContext&, const DRAWITEMSTRUCT&, int) {
+    return FALSE;
+}
+
 } // namespace tzui

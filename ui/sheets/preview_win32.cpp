@@ -146,21 +146,26 @@ void DrawSetting(const DocumentContext& context, const DRAWITEMSTRUCT& item) {
 
 } // namespace
 
-BOOL DrawBasicItem(const DocumentContext& context, const DRAWITEMSTRUCT& item) {
-    switch (item.CtlID) {
+BOOL DrawPreviewItem(const DocumentContext& context, const DRAWITEMSTRUCT& item, int offset) {
+    switch (static_cast<int>(item.CtlID) - offset) {
     case IDC_PREVIEW_BACK:
         DrawBackground(item.hDC, item.rcItem);
-        InvalidateRect(GetDlgItem(GetParent(item.hwndItem), IDC_PREVIEW), nullptr, FALSE);
+        InvalidateRect(GetDlgItem(GetParent(item.hwndItem), IDC_PREVIEW + offset), nullptr, FALSE);
         return TRUE;
     case IDC_PREVIEW:
         DrawPicture(item.hDC, item.rcItem, LOWORD(context.previewKey), InkOf(context.previewKey));
         return TRUE;
-    case IDC_SETTINGS:
-        DrawSetting(context, item);
-        return TRUE;
     default:
         return FALSE;
     }
+}
+
+BOOL DrawBasicItem(const DocumentContext& context, const DRAWITEMSTRUCT& item) {
+    if (item.CtlID == IDC_SETTINGS) {
+        DrawSetting(context, item);
+        return TRUE;
+    }
+    return DrawPreviewItem(context, item, 0);
 }
 
 } // namespace tzui

@@ -114,23 +114,27 @@ LONG FitScale(const DocumentContext& context) {
     return by_length < by_width ? by_length : by_width;
 }
 
-void ClampUserSizesFor16Bit(DocumentContext& context, HWND owner) {
+void ClampUserSizesFor16Bit(DocumentContext& context, HWND owner, SizeWarning warning) {
     DriverDevmode& devmode = context.working;
     if ((devmode.PrintMode & kTzMode16Bit) == 0) {
         return;
     }
+    bool warned = false;
     for (TzUserSize& size : devmode.UserSizes) {
         DWORD& longest = size.width > size.length ? size.width : size.length;
         if (longest <= static_cast<DWORD>(k16BitLongest)) {
             continue;
         }
         longest = k16BitLongest;
-        Text text = LoadText(IDS_16BIT_WARNING);
-        Text caption = LoadText(IDS_WARNING);
-        MessageBoxW(owner, text.c_str(), caption.c_str(), MB_ICONWARNING);
         tzaccess::UpdateUserForms(&context.forms,
                                   reinterpret_cast<const tzaccess::UserSize*>(devmode.UserSizes),
                                   kTzUserSizes);
+        if (!warned || warning == SizeWarning::kEach) {
+            Text text = LoadText(IDS_16BIT_WARNING);
+            Text caption = LoadText(IDS_WARNING);
+            MessageBoxW(owner, text.c_str(), caption.c_str(), MB_ICONWARNING);
+        }
+        warned = true;
     }
 }
 

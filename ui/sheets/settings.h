@@ -33,9 +33,11 @@ void ReloadMargin(DriverDevmode& devmode);
 // missing from the forms list or leaves nothing inside its margins.
 LONG FitScale(const DocumentContext& context);
 
-// In 16-bit compatible mode, user sizes longer than 3276.0 mm are cut to it, each with a
-// warning box, and the forms list takes the user sizes.
-void ClampUserSizesFor16Bit(DocumentContext& context, HWND owner);
+// In 16-bit compatible mode, user sizes longer than 3276.0 mm are cut to it, with a warning box
+// for each or one for all, and the forms list takes the user sizes.
+enum class SizeWarning { kEach, kOnce };
+void ClampUserSizesFor16Bit(DocumentContext& context, HWND owner,
+                            SizeWarning warning = SizeWarning::kEach);
 
 // The resolution class of a quality mode: 360, 720 or 1440.
 SHORT ResolutionClass(LONG resolution_index);
