@@ -68,8 +68,26 @@ RECTL Ordered(const RECTL& r) {
             std::max(r.top, r.bottom)};
 }
 
-// The path of the shape in surface pixels; null when the engine cannot make it.
-PathPtr MakePath(const Shape& shape, POINTL origin) {
+// A cubic Bezier curve from `from` as line points, a point every two pixels or so along its
+// control polygon.
+void Flatten(POINTFIX from, const POINTFIX* c, std::vector<POINTFIX>* out) {
+    const double reach = std::hypot(c[0].x - from.x, c[0].y - from.y) +
+                         std::hypot(c[1].x - c[0].x, c[1].y - c[0].y) +
+                         std::hypot(c[2].x - c[1].x, c[2].y - c[1].y);
+    const int steps = static_cast<int>(std::clamp(reach / (2 * Shape::kOne), 2.0, 256.0));
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+        out->push_back(
+            {static_cast<FIX>(std::lround(a * from.x + b * c[0].x + d * c[1].x + e * c[2].x)),
+             static_cast<FIX>(std::lround(a * from.y + b * c[0].y + d * c[1].y + e * c[2].y))});
+    }
+}
+
+// The path of the shape in surface pixels, its curves as lines unless the target takes them;
+// null when the engine cannot make it.
+PathPtr MakePath(const Shape& shape, POINTL origin, bool curves) {
     PathPtr path(EngCreatePath());
     if (path == nullptr) {
         return nullptr;
@@ -77,6 +95,9 @@ PathPtr MakePath(const Shape& shape, POINTL origin) {
     const POINTFIX shift = {origin.x * Shape::kOne, origin.y * Shape::kOne};
     const std::vector<Shape::Step>& steps = shape.Steps();
     std::vector<POINTFIX> run;
+    std::vector<POINTFIX> lines;
+    POINTFIX last = {};
+    POINTFIX start = {};
     bool ok = true;
     for (size_t i = 0; i < steps.size() && ok;) {
         const Shape::Op op = steps[i].op;
@@ -85,6 +106,7 @@ PathPtr MakePath(const Shape& shape, POINTL origin) {
             run.push_back({steps[i].point.x - shift.x, steps[i].point.y - shift.y});
         }
         const auto count = static_cast<ULONG>(run.size());
+        const POINTFIX end = op == Shape::Op::Close ? start : run.back();
         switch (op) {
         case Shape::Op::Move:
             ok = PATHOBJ_bMoveTo(path.get(), run.back()) != FALSE;
@@ -93,12 +115,23 @@ PathPtr MakePath(const Shape& shape, POINTL origin) {
             ok = PATHOBJ_bPolyLineTo(path.get(), run.data(), count) != FALSE;
             break;
         case Shape::Op::Bezier:
-            ok = PATHOBJ_bPolyBezierTo(path.get(), run.data(), count - count % 3) != FALSE;
+            if (curves) {
+                ok = PATHOBJ_bPolyBezierTo(path.get(), run.data(), count - count % 3) != FALSE;
+                break;
+            }
+            lines.clear();
+            for (size_t k = 0; k + 3 <= run.size(); k += 3) {
+                Flatten(k == 0 ? last : run[k - 1], &run[k], &lines);
+            }
+            ok = lines.empty() ||
+                 PATHOBJ_bPolyLineTo(path.get(), lines.data(), static_cast<ULONG>(lines.size()));
             break;
         case Shape::Op::Close:
             ok = PATHOBJ_bCloseFigure(path.get()) != FALSE;
             break;
         }
+        start = op == Shape::Op::Move ? end : start;
+        last = end;
     }
     return ok ? std::move(path) : nullptr;
 }
@@ -278,7 +311,7 @@ bool GdiSurface::StrokePath(const Shape& shape, const Pen& pen, const Region& re
     if (call.skipped) {
         return true;
     }
-    PathPtr path = MakePath(shape, origin_);
+    PathPtr path = MakePath(shape, origin_, Curves());
     BrushPtr brush(MakeBrush(pen.colour));
     if (path == nullptr || !StrokeWith(path.get(), call.clip.get(), pen, brush.get(), mix)) {
         *error = "a path stroke failed";
@@ -293,7 +326,7 @@ bool GdiSurface::FillPath(const Shape& shape, const Brush& fill, const Region& r
     if (call.skipped) {
         return true;
     }
-    PathPtr path = MakePath(shape, origin_);
+    PathPtr path = MakePath(shape, origin_, Curves());
     BrushPtr brush(MakeBrush(fill));
     bool ok = path != nullptr && FillWith(path.get(), call.clip.get(), brush.get(), mix, fillMode);
     if (!ok && path != nullptr && call.Complex()) {
@@ -320,7 +353,7 @@ bool GdiSurface::StrokeAndFillPath(const Shape& shape, const Pen& pen, const Bru
     if (call.skipped) {
         return true;
     }
-    PathPtr path = MakePath(shape, origin_);
+    PathPtr path = MakePath(shape, origin_, Curves());
     BrushPtr stroke(MakeBrush(pen.colour));
     BrushPtr brush(MakeBrush(fill));
     LineAttributes line;

@@ -179,7 +179,8 @@ DrawingEntries PrinterDc::Drawing() const {
             driver_.Entry<decltype(DrawingEntries::textOut)>(INDEX_DrvTextOut),
             driver_.Entry<decltype(DrawingEntries::strokePath)>(INDEX_DrvStrokePath),
             driver_.Entry<decltype(DrawingEntries::fillPath)>(INDEX_DrvFillPath),
-            driver_.Entry<decltype(DrawingEntries::strokeAndFillPath)>(INDEX_DrvStrokeAndFillPath)};
+            driver_.Entry<decltype(DrawingEntries::strokeAndFillPath)>(INDEX_DrvStrokeAndFillPath),
+            devInfo_.flGraphicsCaps};
 }
 
 BandingEntries PrinterDc::Banding() const {

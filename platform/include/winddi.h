@@ -193,6 +193,8 @@ typedef struct _GDIINFO {
 #define HT_FORMAT_24BPP 6
 #define HT_FLAG_HAS_BLACK_DYE 0x00000002
 
+#define GCAPS_BEZIERS 0x00000001
+
 typedef struct _DEVINFO {
     FLONG flGraphicsCaps;
     LOGFONTW lfDefaultFont;

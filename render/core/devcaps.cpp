@@ -219,6 +219,7 @@ BOOL FillDevInfo(DevData* dev, ULONG patternSize, ULONG size, DEVINFO* out) {
     }
     dev->palette = palette;
     dev->paletteEntries = choice.entries;
+    dev->paletteCount = choice.count;
 
     DEVINFO info = {};
     info.flGraphicsCaps = kGraphicsCaps;

@@ -27,6 +27,7 @@ struct DevData {
 
     HPALETTE palette;
     const ULONG* paletteEntries;
+    DWORD paletteCount;
 
     DWORD outputMethod;
     DWORD colourMode;

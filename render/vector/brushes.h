@@ -4,9 +4,23 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "render/core/devdata.h"
+
 namespace tzvector {
+
+using tzrender::DevData;
 
 BOOL RealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ* psoMask,
                   XLATEOBJ* pxlo, ULONG iHatch);
+
+// The colour a pen takes from the brush; false when the brush gives none.
+bool BrushColour(const BRUSHOBJ* brush, ULONG* colour);
+
+// Whether lines can be drawn with the brush: one colour or a hatch.
+bool LineBrushAccepted(BRUSHOBJ* brush);
+
+// The fill attributes for the brush, then the fill command (";FP", ";FP1", ";RR...").
+void ComposeFill(DevData* dev, BRUSHOBJ* brush, const POINTL* brushOrigin, MIX mix,
+                 const CHAR* fillCommand);
 
 } // namespace tzvector

@@ -128,6 +128,9 @@ struct DrawingEntries {
     BOOL(APIENTRY* strokeAndFillPath)
     (SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*, BRUSHOBJ*, POINTL*, MIX,
      FLONG) = nullptr;
+    // What the driver said it draws (DEVINFO's flGraphicsCaps): without GCAPS_BEZIERS its
+    // paths get their curves as lines.
+    FLONG graphicsCaps = GCAPS_BEZIERS;
 };
 
 // Drawing calls on one surface. Every call returns false with what failed in *error; a call
@@ -172,6 +175,11 @@ public:
 private:
     struct Call;
     bool Hooks(FLONG hook) const { return (hooks_ & hook) != 0; }
+    // Whether paths keep their curves: the driver draws them, or the engine does.
+    bool Curves() const {
+        return (entries_.graphicsCaps & GCAPS_BEZIERS) != 0 ||
+               (hooks_ & (HOOK_STROKEPATH | HOOK_FILLPATH | HOOK_STROKEANDFILLPATH)) == 0;
+    }
     BRUSHOBJ* MakeBrush(Rgb colour);
     BRUSHOBJ* MakeBrush(const Brush& brush);
     bool FillWith(PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, MIX mix, FLONG fillMode);
