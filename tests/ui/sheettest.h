@@ -37,7 +37,7 @@ protected:
     // presses OK (or Cancel); the entry point's answer, with the output in `out`.
     LONG RunPage(int index, const DevmodeBuffer& in, DevmodeBuffer& out, const PageScript& script,
                  bool ok = true, DWORD mode = kPromptCopy) {
-        tztest::TestPrinter& printer = Printer();
+        tztest::TestPrinter& printer = SheetPrinter();
         out.assign(kTzDevmodeSize, kUntouched);
         tzuser::PushSheetScript([&](HWND sheet) {
             std::vector<HWND> pages = tzuser::SheetPages(sheet);
@@ -52,7 +52,15 @@ protected:
                                          input.empty() ? nullptr : &AsDriver(input).dm, mode);
     }
 
-    DevmodeBuffer Defaults() { return Devmode(Printer()); }
+    DevmodeBuffer Defaults() { return Devmode(SheetPrinter()); }
+
+    // The printer of the test's sheets, made on first use.
+    tztest::TestPrinter& SheetPrinter() {
+        if (printer_ == nullptr) {
+            printer_ = &Printer();
+        }
+        return *printer_;
+    }
 
     static int IndexStarting(HWND page, int id, const WString& prefix) {
         std::vector<tzuser::ItemRecord> items = tzuser::Control(page, id).items;
@@ -70,6 +78,7 @@ protected:
     }
 
     HMODULE library_ = nullptr;
+    tztest::TestPrinter* printer_ = nullptr;
 };
 
 } // namespace tzuitest

@@ -5,6 +5,7 @@
 #include "core/module.h"
 #include "sheets/basicpage.h"
 #include "sheets/optionpage.h"
+#include "sheets/utilitypage.h"
 #include "sheets/settings.h"
 #include "tzdataaccess/devmode.h"
 
@@ -16,32 +17,6 @@ namespace {
 // The document sheet whose pages are open: the first page's release reports its result only
 // while the sheet lives (a sheet that failed to start has freed its context already).
 DocumentContext* openSheet = nullptr;
-
-// The Utility page until its own controls come: it shows, and applies the working DEVMODE as
-// every page does.
-INT_PTR CALLBACK PlainPageProc(HWND page, UINT message, WPARAM, LPARAM lparam) {
-    if (message == WM_INITDIALOG) {
-        auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lparam);
-        SetWindowLongPtrW(page, DWLP_USER, record->lParam);
-        return TRUE;
-    }
-    auto* context = reinterpret_cast<DocumentContext*>(GetWindowLongPtrW(page, DWLP_USER));
-    if (message != WM_NOTIFY || context == nullptr) {
-        return FALSE;
-    }
-    switch (reinterpret_cast<NMHDR*>(lparam)->code) {
-    case PSN_APPLY:
-        ApplyToCaller(*context);
-        SetWindowLongPtrW(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-    case PSN_QUERYCANCEL:
-        context->applied = FALSE;
-        SetWindowLongPtrW(page, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
 
 // The first page's release tells the sheet whether any page applied.
 UINT CALLBACK FirstPageCallback(HWND, UINT message, PROPSHEETPAGEW* record) {
@@ -65,7 +40,7 @@ struct PageKind {
 constexpr PageKind kDocumentPages[] = {
     {IDD_BASIC, BasicPageProc},
     {IDD_OPTION, OptionPageProc},
-    {IDD_UTILITY, PlainPageProc},
+    {IDD_UTILITY, UtilityPageProc},
 };
 
 HPROPSHEETPAGE MakePage(const PageKind& kind, DocumentContext& context, bool first) {

@@ -1,0 +1,147 @@
+#include "sheets/utilitypage.h"
+
+#include <commctrl.h>
+#include <winspool.h>
+
+#include "core/contexts.h"
+#include "core/help.h"
+#include "sheets/settings.h"
+#include "tzdataaccess/maintenance.h"
+#include "tzwide.h"
+
+#include <utilityids.rh>
+
+namespace tzui {
+namespace {
+
+constexpr int kTextsPerCommand = 3; // caption, question, document name
+constexpr int kButtonStep = 2;      // a button, then its description
+
+constexpr int kButtons[] = {IDC_UTIL_HEAD_CLEANING, IDC_UTIL_NOZZLE_CHECK, IDC_UTIL_SETTINGS_PLOT,
+                            IDC_UTIL_PALETTE_PLOT, IDC_UTIL_MONITOR};
+
+struct HelpTopic {
+    int first;
+    int last;
+    DWORD context;
+};
+constexpr HelpTopic kHelpTopics[] = {
+    {IDC_UTIL_HEAD_CLEANING, IDC_UTIL_HEAD_CLEANING_TEXT, 125},
+    {IDC_UTIL_NOZZLE_CHECK, IDC_UTIL_NOZZLE_CHECK_TEXT, 126},
+    {IDC_UTIL_SETTINGS_PLOT, IDC_UTIL_SETTINGS_PLOT_TEXT, 127},
+    {IDC_UTIL_PALETTE_PLOT, IDC_UTIL_PALETTE_PLOT_TEXT, 128},
+    {IDC_UTIL_MONITOR, IDC_UTIL_MONITOR_TEXT, 95},
+};
+constexpr DWORD kPageHelp = 57;
+
+Text HiddenText(HWND page, int id) {
+    WCHAR text[256] = {};
+    GetDlgItemTextW(page, id, text, static_cast<int>(std::size(text)));
+    return text;
+}
+
+// One job of one page holding the command's bytes; false when a spooler call fails.
+bool SendCommand(HANDLE printer, const Text& document, const char* bytes) {
+    DOC_INFO_1W info{};
+    info.pDocName = const_cast<LPWSTR>(document.c_str());
+    if (StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info)) == 0) {
+        return false;
+    }
+    bool page = StartPagePrinter(printer) != 0;
+    DWORD written = 0;
+    bool sent = page &&
+                WritePrinter(printer, const_cast<char*>(bytes),
+                             static_cast<DWORD>(tzaccess::kMaintenanceSize), &written) != 0 &&
+                written == tzaccess::kMaintenanceSize;
+    bool page_ended = page && EndPagePrinter(printer) != 0;
+    bool ended = EndDocPrinter(printer) != 0;
+    return sent && page_ended && ended;
+}
+
+void RunCommand(HWND page, const DocumentContext& context,
+                const tzaccess::MaintenanceCommand& command) {
+    int texts = IDC_UTIL_FIRST_TEXT +
+                (command.button - IDC_UTIL_HEAD_CLEANING) / kButtonStep * kTextsPerCommand;
+    if (MessageBoxW(page, HiddenText(page, texts + 1).c_str(), HiddenText(page, texts).c_str(),
+                    MB_ICONQUESTION | MB_OKCANCEL) != IDOK) {
+        return;
+    }
+    if (!SendCommand(context.printer, HiddenText(page, texts + 2), command.bytes)) {
+        MessageBoxW(nullptr, TZW("error"), TZW("error"), MB_ICONWARNING);
+    }
+}
+
+void Command(HWND page, const DocumentContext& context, int id) {
+    for (const tzaccess::MaintenanceCommand& command : tzaccess::kMaintenanceCommands) {
+        if (command.button == id) {
+            RunCommand(page, context, command);
+        }
+    }
+}
+
+LRESULT Notify(HWND page, DocumentContext& context, UINT code) {
+    switch (code) {
+    case PSN_APPLY:
+        ApplyToCaller(context);
+        return PSNRET_NOERROR;
+    case PSN_QUERYCANCEL:
+        context.applied = FALSE;
+        return FALSE;
+    case PSN_HELP:
+        ShowHelp(page, context.helpFile, kPageHelp);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+DWORD HelpContext(int id) {
+    for (const HelpTopic& topic : kHelpTopics) {
+        if (id >= topic.first && id <= topic.last) {
+            return topic.context;
+        }
+    }
+    return kPageHelp;
+}
+
+BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED) {
+            Command(page, context, LOWORD(wparam));
+        }
+        return TRUE;
+    case WM_NOTIFY:
+        SetWindowLongPtrW(page, DWLP_MSGRESULT,
+                          Notify(page, context, reinterpret_cast<NMHDR*>(lparam)->code));
+        return TRUE;
+    case WM_HELP:
+        ShowHelp(page, context.helpFile, HelpContext(reinterpret_cast<HELPINFO*>(lparam)->iCtrlId));
+        return TRUE;
+    case WM_CONTEXTMENU:
+        ShowHelp(page, context.helpFile, HelpContext(GetDlgCtrlID(reinterpret_cast<HWND>(wparam))));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+INT_PTR CALLBACK UtilityPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lparam);
+        auto* context = reinterpret_cast<DocumentContext*>(record->lParam);
+        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+        if (!context->editable) {
+            for (int id : kButtons) {
+                EnableWindow(GetDlgItem(page, id), FALSE);
+            }
+        }
+        return TRUE;
+    }
+    auto* context = reinterpret_cast<DocumentContext*>(GetWindowLongPtrW(page, DWLP_USER));
+    return context != nullptr ? Message(page, *context, message, wparam, lparam) : FALSE;
+}
+
+} // namespace tzui
