@@ -12,7 +12,6 @@ constexpr int kTzSettingNameLength = 24;
 // Values of RegSetting::colourMode.
 constexpr SHORT kTzSettingMono = 0;   // monochrome or grayscale, by the grayscale flag
 constexpr SHORT kTzSettingColour = 1; // colour
-constexpr SHORT kTzSettingGray = 2;   // grayscale, as a captured record says it
 
 // Values of RegSetting::colourManagement.
 constexpr SHORT kTzByDriver = 0;

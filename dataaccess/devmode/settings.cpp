@@ -113,11 +113,11 @@ void ApplyColourCorrection(DriverDevmode& devmode, const RegSetting& setting) {
 void CaptureColourMode(const DriverDevmode& devmode, RegSetting& setting) {
     if (devmode.dm.dmColor == DMCOLOR_COLOR) {
         setting.colourMode = kTzSettingColour;
-    } else if ((devmode.ColorSetting & kTzGrayMask) == kTzGrayscale) {
-        setting.colourMode = kTzSettingGray;
-        setting.grayscale = 1;
     } else {
+        // Grayscale is colour mode 0 with the grayscale flag, as the factory records hold it,
+        // so a captured record matches them by name and colour mode.
         setting.colourMode = kTzSettingMono;
+        setting.grayscale = (devmode.ColorSetting & kTzGrayMask) == kTzGrayscale;
     }
 }
 

@@ -147,9 +147,6 @@ TEST_F(Registered, EveryFactoryRecordRoundTrips) {
             RegSetting expected = record;
             expected.factoryNumber = 0;
             std::memset(expected.name, 0, sizeof expected.name);
-            if (record.colourMode != 1 && record.grayscale == 1) {
-                expected.colourMode = 2; // how a captured grayscale record says it
-            }
             EXPECT_EQ(std::memcmp(&captured, &expected, sizeof expected), 0);
             // The applied DEVMODE is a valid one: building it keeps every applied setting.
             auto rebuilt = Build(devmode.get(), nullptr);
