@@ -6,6 +6,7 @@
 #include "render/engine/kernel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tzengine {
@@ -20,7 +21,7 @@ struct Step {
     int32_t from;
     int32_t to;
     int32_t threshold; // the larger dot prints from here
-    bool top;          // the large dot's interval: amounts above it smooth without a cap
+    int32_t cap;       // the most a carry above counts when smoothing up: no cap for the top
     uint8_t below;
     uint8_t above;
 };
@@ -28,22 +29,19 @@ struct Step {
 struct PlaneSteps {
     Step step[kLevelIntervals];
 
-    const Step& Of(int32_t t) const {
-        for (int i = kLevelIntervals - 1; i > 0; --i) {
-            if (t >= step[i].from) {
-                return step[i];
-            }
-        }
-        return step[0];
+    // The intervals rise, so an amount takes as many steps up as starts it reaches.
+    int IndexOf(int32_t t) const {
+        return (t >= step[1].from ? 1 : 0) + (t >= step[2].from ? 1 : 0);
     }
 };
 
 PlaneSteps StepsOf(const PlaneIntervals& p) {
+    static_assert(kLevelIntervals == 3);
     PlaneSteps s{};
     for (int i = 0; i < kLevelIntervals; ++i) {
-        s.step[i] = {
-            p.from[i],  p.to[i],   (p.from[i] + p.to[i] + 1) >> 1, i == kLevelIntervals - 1,
-            p.below[i], p.above[i]};
+        const int32_t cap = i == kLevelIntervals - 1 ? INT32_MAX : p.to[i];
+        s.step[i] = {p.from[i], p.to[i],    (p.from[i] + p.to[i] + 1) >> 1,
+                     cap,       p.below[i], p.above[i]};
     }
     return s;
 }
@@ -55,7 +53,7 @@ int32_t Smooth(const Step& s, int32_t t, int32_t u) {
         return t;
     }
     if (t < s.threshold && u > s.from && u > t) {
-        return (t + (s.top ? u : std::min(u, s.to))) >> 1;
+        return (t + std::min(u, s.cap)) >> 1;
     }
     if (t >= s.threshold && u < t) {
         return (std::max(u, s.from) + t + 1) >> 1;
@@ -63,9 +61,13 @@ int32_t Smooth(const Step& s, int32_t t, int32_t u) {
     return t;
 }
 
-struct Pixel {
-    int32_t amount;
-    bool suppressed;
+// What a dot of a pixel's plane does: its smoothed amount, the interval it diffuses in (the
+// smoothing keeps an amount inside its interval) and a mask of the codes it may print (none
+// where the plane's dots are suppressed).
+struct Plan {
+    int16_t amount;
+    uint8_t interval;
+    uint8_t codes;
 };
 
 template <int Planes>
@@ -75,42 +77,69 @@ struct Row {
     int16_t* write;
     PlaneSteps steps[Planes];
     int16_t ahead[Planes];
-    Pixel pixel[Planes];
+    Plan last[Planes]; // of the previous chunk's last dot
     int32_t fetched;
     SourceStep source;
 };
 
+// Smooths the pixel's planes against their carries and plans their dots into `out`.
 template <int Planes>
-void Convert(const BandState& b, Row<Planes>& row, int32_t pixel, const uint16_t* amounts) {
+void Convert(const BandState& b, const Row<Planes>& row, int32_t pixel, const uint16_t* amounts,
+             Plan* out) {
     uint16_t* carry = b.carry + int64_t{pixel} * Planes;
     for (int p = 0; p < Planes; ++p) {
         const bool suppressed = amounts[p] == 0;
         const int32_t a = suppressed ? kZeroInk : amounts[p];
-        const int32_t t = Smooth(row.steps[p].Of(a), a, carry[p]);
+        const int interval = row.steps[p].IndexOf(a);
+        const int32_t t = Smooth(row.steps[p].step[interval], a, carry[p]);
         carry[p] = static_cast<uint16_t>(t);
-        row.pixel[p] = {t, suppressed};
+        out[p] = {static_cast<int16_t>(t), static_cast<uint8_t>(interval),
+                  suppressed ? uint8_t{0} : uint8_t{3}};
     }
 }
 
-// One dot at column x of every plane.
-template <int Planes>
-void Diffuse(const BandState& b, Row<Planes>& row, int32_t x) {
-    const int64_t readAt = int64_t{x + 2} * Planes;
-    const int64_t writeAt = int64_t{row.leftToRight ? x + 1 : x + 3} * Planes;
-    for (int p = 0; p < Planes; ++p) {
-        const Pixel& pixel = row.pixel[p];
-        const Step& s = row.steps[p].Of(pixel.amount);
-        const auto v = static_cast<int16_t>(
-            pixel.amount + static_cast<int16_t>(row.read[readAt + p] + row.ahead[p]));
+// Dots [x, x + n) of plane p in traversal order from x, their plans in `plans` (Planes apart).
+template <int Planes, bool LeftToRight>
+void DiffusePlane(const BandState& b, Row<Planes>& row, int p, const Plan* plans, int32_t x,
+                  int32_t n) {
+    constexpr int32_t kStep = LeftToRight ? 1 : -1;
+    constexpr int32_t kDown = LeftToRight ? 1 : 3; // write entry of dot x: x + kDown
+    const int16_t* read = row.read + int64_t{x + 2} * Planes + p;
+    int16_t* write = row.write + int64_t{x + kDown} * Planes + p;
+    const Step* const steps = row.steps[p].step;
+    uint8_t* const codes = b.rows[p];
+    int32_t column = b.columnOffset + x;
+    int16_t ahead = row.ahead[p];
+    // The codes of the current 16 columns, stored when the row leaves them.
+    uint32_t word = 0;
+    const auto store = [&](int32_t at) {
+        uint8_t* bytes = codes + (at >> 4) * 4;
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<uint8_t>(bytes[i] | word >> (24 - 8 * i));
+        }
+        word = 0;
+    };
+    for (int32_t k = 0; k < n; ++k) {
+        const Plan& plan = plans[k * Planes + p];
+        const Step& s = steps[plan.interval];
+        const auto v = static_cast<int16_t>(plan.amount + static_cast<int16_t>(*read + ahead));
         const bool larger = v >= s.threshold;
         const auto e = static_cast<int16_t>(v - (larger ? s.to : s.from));
-        const int code = larger ? s.above : s.below;
-        if (code != 0 && !pixel.suppressed) {
-            PutDotCode(b.rows[p], b.columnOffset + x, code);
+        const uint32_t code = (larger ? s.above : s.below) & plan.codes;
+        word |= code << (30 - 2 * (column & 15));
+        ahead = static_cast<int16_t>(e / 2);
+        *write = static_cast<int16_t>(e - ahead);
+        if ((column & 15) == (LeftToRight ? 15 : 0)) {
+            store(column);
         }
-        row.ahead[p] = static_cast<int16_t>(e / 2);
-        row.write[writeAt + p] = static_cast<int16_t>(e - row.ahead[p]);
+        read += kStep * Planes;
+        write += kStep * Planes;
+        column += kStep;
     }
+    if (word != 0) {
+        store(column - kStep);
+    }
+    row.ahead[p] = ahead;
 }
 
 template <int Planes>
@@ -138,6 +167,7 @@ void VariableDiffusionRow(BandState& b) {
     row.source = SourceStep::At(row.leftToRight ? 0 : b.dots - 1, b.scaleX);
     const int32_t white = FirstWhiteDot(b);
     uint16_t amounts[kChunkDots * Planes];
+    Plan plans[kChunkDots * Planes];
     for (int32_t done = 0; done < b.dots; done += kChunkDots) {
         const int32_t n = std::min(kChunkDots, b.dots - done);
         const int32_t start = row.leftToRight ? done : b.dots - done - n;
@@ -146,18 +176,27 @@ void VariableDiffusionRow(BandState& b) {
             DotAmounts(b, start, lit, amounts);
         }
         std::memset(amounts + lit * Planes, 0, sizeof(uint16_t) * Planes * (n - lit));
+        // The pixels' smoothing depends on the row above only: the whole chunk first.
         for (int32_t k = 0; k < n; ++k) {
             const int32_t j = row.leftToRight ? k : n - 1 - k;
             if (row.source.pixel != row.fetched) {
                 row.fetched = row.source.pixel;
-                Convert(b, row, row.fetched, amounts + j * Planes);
+                Convert(b, row, row.fetched, amounts + j * Planes, plans + k * Planes);
+            } else {
+                std::memcpy(plans + k * Planes, k > 0 ? plans + (k - 1) * Planes : row.last,
+                            sizeof row.last);
             }
-            Diffuse(b, row, start + j);
             if (row.leftToRight) {
                 row.source.Forward();
             } else {
                 row.source.Backward();
             }
+        }
+        std::memcpy(row.last, plans + (n - 1) * Planes, sizeof row.last);
+        const int32_t x = row.leftToRight ? start : start + n - 1;
+        for (int p = 0; p < Planes; ++p) {
+            (row.leftToRight ? DiffusePlane<Planes, true>
+                             : DiffusePlane<Planes, false>)(b, row, p, plans, x, n);
         }
     }
     EndRow(b, row);
