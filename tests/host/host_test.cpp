@@ -67,6 +67,18 @@ TEST_F(HostTest, TwoEmptyVectorPages) {
     EXPECT_EQ(Spooled(), page + page);
 }
 
+TEST_F(HostTest, AStrokedLineOnAVectorPage) {
+    tzhost::JobOptions options;
+    options.monochrome = true;
+    const auto job = Job(options);
+    tzhost::Scene scene;
+    scene.MoveTo(0, 0);
+    scene.LineTo(720, 0, tzhost::Rgb{0, 0, 0});
+    EXPECT_EQ(tzhost::PrintPages(Dc(*job), nullptr, 1, scene, {}), 1);
+    EXPECT_EQ(Spooled(), Sentence(*job, kMirrorAcross) + Title("TZ-455Pro", "") + kA4Scaling +
+                             kVectorSetup + kBlackInchLine + ";PG;");
+}
+
 TEST_F(HostTest, TwoAutoConnectedVectorPages) {
     tzhost::JobOptions options;
     options.autoConnect = true;

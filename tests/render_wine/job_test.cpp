@@ -40,8 +40,8 @@ WString TempFile(const WString& name) {
 }
 
 std::string ReadAll(const WString& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     std::string bytes;
     if (file == INVALID_HANDLE_VALUE) {
         return bytes;
@@ -148,6 +148,25 @@ TEST_F(WineJob, TwoEmptyPagesReachThePortAsOnTheNativeLane) {
         const std::string page = Sentence(*job, 0x200) + Title("TZ-455Pro on Wine", "Plan") +
                                  kA4Scaling + kVectorSetup + ";PG;";
         expected = page + page;
+    }
+    EXPECT_EQ(TzGdiLiveObjects(), 0u);
+    EXPECT_EQ(ReadAll(port_), expected);
+}
+
+TEST_F(WineJob, AStrokedLineReachesThePortAsOnTheNativeLane) {
+    std::string expected;
+    {
+        const tzhost::RenderDriver driver(Beside(TZW("TZ455GFX.dll")));
+        tzhost::JobOptions options;
+        options.monochrome = true;
+        const auto job = tzhost::BuildJobDevmode(printer_, driver.Module(), options);
+        tzhost::PrinterDc dc(driver, printer_, &job->dm, kPrinter);
+        tzhost::Scene scene;
+        scene.MoveTo(0, 0);
+        scene.LineTo(720, 0, tzhost::Rgb{0, 0, 0});
+        EXPECT_EQ(tzhost::PrintPages(dc, TZW("Plan"), 1, scene, {}), 1);
+        expected = Sentence(*job, 0x200) + Title("TZ-455Pro on Wine", "Plan") + kA4Scaling +
+                   kVectorSetup + kBlackInchLine + ";PG;";
     }
     EXPECT_EQ(TzGdiLiveObjects(), 0u);
     EXPECT_EQ(ReadAll(port_), expected);

@@ -20,6 +20,11 @@ inline const std::string kVectorSetup = ";MC0;TR0;WU0;NP256;PP0;\x1b%0A\x1b*t720
 // An A4 page on the roll with 3 mm margins, at 720 dpi with 4 plotter units per 0.1 mm.
 inline const std::string kA4Scaling = "\x1b%-1BBP;DF;PS8160,11640;IP;SC;IW";
 
+// A cosmetic black line one inch along the page's width from its origin, on a monochrome
+// page (no tone tables): pen 2 black, butt ends, no joins, one pixel wide at 720 dpi, solid,
+// then one relative pair of 1016 plotter units along the plotter's y.
+inline const std::string kBlackInchLine = ";PC2,0,0,0;LA1,1;LA2,6;PW0.036;LT;SP2;PE7_O^`";
+
 // "*CT" title block, then the printer reset.
 inline std::string Title(const std::string& printer, const std::string& document) {
     return "*CT" + std::to_string(printer.size() + document.size() + 4) + "," + printer + "\0\0"s +
