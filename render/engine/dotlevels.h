@@ -25,16 +25,6 @@ struct PlaneIntervals {
 
 PlaneIntervals IntervalsOf(const uint16_t (&levels)[3]);
 
-// The code of amount `a` in the plane, with the three interval thresholds at its position.
-inline int DotCode(const PlaneIntervals& p, int a, const uint16_t* const (&matrices)[3], int cell) {
-    for (int i = kLevelIntervals - 1; i >= 0; --i) {
-        if (a > p.from[i] || i == 0) {
-            return matrices[i][cell] < a ? p.above[i] : p.below[i];
-        }
-    }
-    return 0;
-}
-
 // Fills the three threshold matrices of an interval set from the method's base matrix (`cells`
 // entries, 0..4079): an interval (from, to] gets from + ((to - from - 1) * t + 2039) / 4079,
 // an empty one 0.
@@ -46,5 +36,20 @@ void BuildIntervalMatrices(const PlaneIntervals& p, const uint16_t* base, int ce
 inline void PutDotCode(uint8_t* row, int32_t dot, int code) {
     row[dot >> 2] = static_cast<uint8_t>(row[dot >> 2] | code << (6 - 2 * (dot & 3)));
 }
+
+// The codes of one word's 16 columns gathered in a register and ORed into a packed row when a
+// run of dots leaves them.
+struct CodeWord {
+    uint32_t bits = 0;
+
+    void Put(int32_t column, uint32_t code) { bits |= code << (30 - 2 * (column & 15)); }
+    void Store(uint8_t* row, int32_t column) {
+        uint8_t* bytes = row + (column >> 4) * 4;
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<uint8_t>(bytes[i] | bits >> (24 - 8 * i));
+        }
+        bits = 0;
+    }
+};
 
 } // namespace tzengine

@@ -100,9 +100,11 @@ bool TakesTwoLevelDots(const HalftoneContext& context, const BandState& band);
 // method needs the stored 128 x 128 array; false without it.
 void BuildOrderedThresholds(uint16_t* memory);
 bool CopyMatrixThresholds(const HalftoneContext& context, uint16_t* memory);
-// Variable dots of a threshold method: each plane's intervals and matrices from the base
-// matrix (side x side) into `memory`, three matrices per plane.
-void BuildLevelMatrices(BandState& band, const uint16_t* base, int side, uint16_t* memory);
+// Variable dots of a threshold method: each plane's intervals, and at the page's first band
+// their matrices from the base matrix (side x side) into `memory`, three per plane; later
+// bands find them there.
+void BuildLevelMatrices(BandState& band, const uint16_t* base, int side, uint16_t* memory,
+                        bool pageStart);
 
 // Error diffusion at the page's first band: clears the rows and the carry buffer and primes
 // the planes, with variable dots each on its own from its smallest dot (the band's intervals

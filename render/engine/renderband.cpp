@@ -174,7 +174,7 @@ int Band::SetUp() {
     if (params_.dotDepth == 2 && b_.side > 0) {
         const int cells = b_.side * b_.side;
         BuildLevelMatrices(b_, b_.thresholds, b_.side,
-                           reinterpret_cast<uint16_t*>(halftone) + cells);
+                           reinterpret_cast<uint16_t*>(halftone) + cells, pageStart);
     }
     b_.rowCounter = b_.side > 0 ? c_.RowsDone % b_.side : 0;
     return 0;

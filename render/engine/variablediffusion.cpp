@@ -110,15 +110,7 @@ void DiffusePlane(const BandState& b, Row<Planes>& row, int p, const Plan* plans
     uint8_t* const codes = b.rows[p];
     int32_t column = b.columnOffset + x;
     int16_t ahead = row.ahead[p];
-    // The codes of the current 16 columns, stored when the row leaves them.
-    uint32_t word = 0;
-    const auto store = [&](int32_t at) {
-        uint8_t* bytes = codes + (at >> 4) * 4;
-        for (int i = 0; i < 4; ++i) {
-            bytes[i] = static_cast<uint8_t>(bytes[i] | word >> (24 - 8 * i));
-        }
-        word = 0;
-    };
+    CodeWord word;
     for (int32_t k = 0; k < n; ++k) {
         const Plan& plan = plans[k * Planes + p];
         const Step& s = steps[plan.interval];
@@ -126,18 +118,18 @@ void DiffusePlane(const BandState& b, Row<Planes>& row, int p, const Plan* plans
         const bool larger = v >= s.threshold;
         const auto e = static_cast<int16_t>(v - (larger ? s.to : s.from));
         const uint32_t code = (larger ? s.above : s.below) & plan.codes;
-        word |= code << (30 - 2 * (column & 15));
+        word.Put(column, code);
         ahead = static_cast<int16_t>(e / 2);
         *write = static_cast<int16_t>(e - ahead);
         if ((column & 15) == (LeftToRight ? 15 : 0)) {
-            store(column);
+            word.Store(codes, column);
         }
         read += kStep * Planes;
         write += kStep * Planes;
         column += kStep;
     }
-    if (word != 0) {
-        store(column - kStep);
+    if (word.bits != 0) {
+        word.Store(codes, column - kStep);
     }
     row.ahead[p] = ahead;
 }

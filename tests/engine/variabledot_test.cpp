@@ -133,29 +133,33 @@ TEST(VariableDots, DiffusionBetweenSmallAndMediumPrintsOnlyThose) {
     }
 }
 
-TEST(VariableDots, DiffusionBandsGiveTheDotsOfOneBand) {
+// Later bands find the level matrices and the error rows where the first band left them.
+TEST(VariableDots, BandsGiveTheDotsOfOneBand) {
     const std::vector<std::vector<int>> splits = {{37}, {1, 36}, {5, 5, 5, 22}, {0, 18, 0, 19}};
-    for (bool colour : {true, false}) {
-        SCOPED_TRACE(colour ? "colour" : "gray");
-        const auto pixels = PhotoLike(53, 37, colour ? 3 : 1, 7);
-        std::string whole;
-        for (const auto& split : splits) {
-            Page page = VariablePage(kDiffusion, colour);
-            page.context.ScaleX = 150;
-            page.Fill(53, 37, pixels);
-            int first = 0;
-            for (int rows : split) {
-                ASSERT_EQ(page.Band(first, first + rows), 0);
-                first += rows;
-            }
-            if (whole.empty()) {
-                whole = page.stream;
-                const Decoded d = DecodeRaster(whole, Planes(page), RowBytes(page));
-                EXPECT_EQ(d.error, "");
-                ASSERT_EQ(d.rows.size(), 37u);
-                EXPECT_GT(Codes(d, colour ? 1 : 0, 53 * 3 / 2)[1], 0);
-            } else {
-                EXPECT_EQ(page.stream, whole);
+    for (int method : {kOrdered, kMatrix, kDiffusion}) {
+        for (bool colour : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "method " << method << (colour ? " colour" : " gray"));
+            const auto pixels = PhotoLike(53, 37, colour ? 3 : 1, 7);
+            std::string whole;
+            for (const auto& split : splits) {
+                Page page = VariablePage(method, colour);
+                page.context.ScaleX = 150;
+                page.Fill(53, 37, pixels);
+                int first = 0;
+                for (int rows : split) {
+                    ASSERT_EQ(page.Band(first, first + rows), 0);
+                    first += rows;
+                }
+                if (whole.empty()) {
+                    whole = page.stream;
+                    const Decoded d = DecodeRaster(whole, Planes(page), RowBytes(page));
+                    EXPECT_EQ(d.error, "");
+                    ASSERT_EQ(d.rows.size(), 37u);
+                    EXPECT_GT(Codes(d, colour ? 1 : 0, 53 * 3 / 2)[1], 0);
+                } else {
+                    EXPECT_EQ(page.stream, whole);
+                }
             }
         }
     }
