@@ -1,6 +1,7 @@
 // The test plot printed by the plotter's road (HP-GL/2) and host-rasterised, both previewed at
-// the same resolution: after a blur to the halftone's scale the two pictures agree pixel by
-// pixel, and a plot drawn mirrored does not.
+// the same resolution: after a blur to the halftone's scale the two pictures agree cell by
+// cell, and a mirrored plot, fills by the other rule, a lost subpath or lost clip windows do
+// not.
 #include <gtest/gtest.h>
 
 #include "tooltest.h"
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,13 +23,16 @@ using tztest::Tool;
 using tztest::ToolRun;
 
 constexpr int kPreviewDpi = 40;
-constexpr int kBlurRadius = 2; // the halftone's dots at the preview's scale
-// A correct pair differs by more than kDifference in under 1% of the pixels (lines a pixel
-// apart where the two roads round them differently); a mirrored plot in nearly 10%.
+constexpr int kBlurRadius = 4; // the halftone's dots and the dashes at the preview's scale
+// In the worst of 16 x 16 cells a correct pair differs by more than kDifference in 17% of the
+// pixels (where the clipped fan's lines meet, rounded to whole pixels by the plotter's road);
+// fills by the other rule in 34%, a lost subpath 48%, no clip windows 84%, mirrored 96%.
 constexpr int kDifference = 64;
-constexpr double kTolerance = 0.01;
+constexpr double kTolerance = 0.25;
+constexpr int kCells = 16; // across and down
 
-// Lightness, row by row, box-blurred across and down.
+// Ink: the darkest channel of each pixel (any ink is dark in one), row by row, box-blurred
+// across and down.
 struct Grey {
     int width = 0;
     int height = 0;
@@ -38,7 +45,7 @@ Grey Blurred(const tzhost::Image& image, bool mirror) {
         for (int x = 0; x < g.width; ++x) {
             const size_t i = static_cast<size_t>(y * g.width + (mirror ? g.width - 1 - x : x));
             const BYTE* p = &image.rgb[3 * static_cast<size_t>(y * g.width + x)];
-            g.values[i] = (p[0] + p[1] + p[2]) / 3;
+            g.values[i] = std::min({p[0], p[1], p[2]});
         }
     }
     for (const bool across : {true, false}) {
@@ -61,30 +68,59 @@ Grey Blurred(const tzhost::Image& image, bool mirror) {
     return g;
 }
 
-// The share of the pixels both pictures cover that differ by more than kDifference. The
-// plotter's page is the paper's printable length in plotter units, the host's the printable
-// pixels: they may differ by a pixel or two at the far edges.
+// The largest share, over a grid of cells, of the pixels both pictures cover that differ by
+// more than kDifference. The plotter's page is the paper's printable length in plotter units,
+// the host's the printable pixels: they may differ by a pixel or two at the far edges.
 double Disagreement(const Grey& a, const Grey& b) {
     const int width = std::min(a.width, b.width);
     const int height = std::min(a.height, b.height);
-    size_t differ = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int d = a.values[static_cast<size_t>(y * a.width + x)] -
-                          b.values[static_cast<size_t>(y * b.width + x)];
-            differ += std::abs(d) > kDifference ? 1 : 0;
+    double worst = width > 0 && height > 0 ? 0.0 : 1.0;
+    for (int cy = 0; cy < kCells; ++cy) {
+        for (int cx = 0; cx < kCells; ++cx) {
+            size_t differ = 0;
+            size_t all = 0;
+            for (int y = cy * height / kCells; y < (cy + 1) * height / kCells; ++y) {
+                for (int x = cx * width / kCells; x < (cx + 1) * width / kCells; ++x, ++all) {
+                    const int d = a.values[static_cast<size_t>(y * a.width + x)] -
+                                  b.values[static_cast<size_t>(y * b.width + x)];
+                    differ += std::abs(d) > kDifference ? 1 : 0;
+                }
+            }
+            worst = all > 0 ? std::max(worst, static_cast<double>(differ) / all) : worst;
         }
     }
-    return width > 0 && height > 0 ? static_cast<double>(differ) / (double(width) * height) : 1.0;
+    return worst;
 }
+
+// The vector job with one fault of the kind the comparison must catch.
+struct Fault {
+    const char* name;
+    std::string (*apply)(std::string job);
+};
+const Fault kFaults[] = {
+    {"fills by the other rule",
+     [](std::string job) { return std::regex_replace(job, std::regex(";FP1"), ";FP"); }},
+    {"a polygon's second subpath lost",
+     [](std::string job) {
+         const size_t from = job.find(";PM1");
+         return job.erase(from, job.find(";PM2", from) - from);
+     }},
+    {"no clip windows",
+     [](std::string job) {
+         return std::regex_replace(job, std::regex(";IW[0-9]+,[0-9]+,[0-9]+,[0-9]+"), "");
+     }},
+};
 
 class TestPlot : public tztest::ToolTest {
 protected:
-    tzhost::Image Printed(const std::string& name, const std::string& options) {
+    std::string Print(const std::string& name, const std::string& options) {
         const std::string job = (dir_ / (name + ".plt")).string();
-        const std::string picture = (dir_ / (name + ".png")).string();
         const ToolRun print = Tool("print --test-plot " + options + " -o " + job);
         EXPECT_EQ(print.status, 0) << print.output;
+        return job;
+    }
+    tzhost::Image Preview(const std::string& job) {
+        const std::string picture = job + ".png";
         const ToolRun preview =
             Tool("preview " + job + " -o " + picture + " --dpi " + std::to_string(kPreviewDpi));
         EXPECT_EQ(preview.status, 0) << preview.output;
@@ -93,11 +129,18 @@ protected:
 };
 
 TEST_F(TestPlot, ThePlottersRoadAndTheHostsAgree) {
-    const tzhost::Image vector = Printed("vector", "");
-    const tzhost::Image raster = Printed("raster", "--host-raster --quality 360dpi");
-    const Grey plotted = Blurred(vector, false);
-    EXPECT_LT(Disagreement(plotted, Blurred(raster, false)), kTolerance);
-    EXPECT_GT(Disagreement(plotted, Blurred(raster, true)), 5 * kTolerance);
+    const std::string vector = Print("vector", "");
+    const Grey raster = Blurred(Preview(Print("raster", "--host-raster --quality 360dpi")), false);
+    EXPECT_LT(Disagreement(Blurred(Preview(vector), false), raster), kTolerance);
+    EXPECT_GT(Disagreement(Blurred(Preview(vector), true), raster), kTolerance) << "mirrored";
+    std::ifstream in(vector, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    for (const Fault& f : kFaults) {
+        SCOPED_TRACE(f.name);
+        const std::string faulty = (dir_ / "faulty.plt").string();
+        std::ofstream(faulty, std::ios::binary) << f.apply(bytes);
+        EXPECT_GT(Disagreement(Blurred(Preview(faulty), false), raster), kTolerance);
+    }
 }
 
 } // namespace
