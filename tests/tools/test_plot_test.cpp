@@ -1,13 +1,16 @@
 // The test plot printed by the plotter's road (HP-GL/2) and host-rasterised, both previewed at
 // the same resolution: after a blur to the halftone's scale the two pictures agree cell by
 // cell, and a mirrored plot, fills by the other rule, a lost subpath or lost clip windows do
-// not.
+// not; the plotter's road also matches the engine's own drawing of the plot into a plain
+// bitmap.
 #include <gtest/gtest.h>
 
 #include "tooltest.h"
 #include "toolrun.h"
 
 #include "pngimage.h"
+#include "tzhost/bandloop.h"
+#include "tzhost/testplot.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,6 +130,32 @@ protected:
         return tz455::ReadPng(picture);
     }
 };
+
+// The test plot drawn by the engine's own renderers into a plain bitmap of `size` pixels.
+tzhost::Image Rendered(SIZEL size) {
+    tzhost::Image image;
+    image.width = size.cx;
+    image.height = size.cy;
+    image.rgb.assign(static_cast<size_t>(size.cx) * size.cy * 3, 255);
+    HPALETTE palette = EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0);
+    auto bitmap = reinterpret_cast<HSURF>(
+        EngCreateBitmap(size, size.cx * 3, BMF_24BPP, BMF_TOPDOWN, image.rgb.data()));
+    SURFOBJ* surface = EngLockSurface(bitmap);
+    const tzhost::Scene plot = tzhost::TestPlot(size);
+    std::string error;
+    EXPECT_TRUE(tzhost::ScenePlayer(surface, plot, {}, palette).Draw(POINTL{0, 0}, &error))
+        << error;
+    EngUnlockSurface(surface);
+    EngDeleteSurface(bitmap);
+    EngDeletePalette(palette);
+    return image;
+}
+
+TEST_F(TestPlot, ThePlottersRoadMatchesTheEnginesOwnDrawing) {
+    const tzhost::Image plotted = Preview(Print("vector", ""));
+    const tzhost::Image drawn = Rendered(SIZEL{plotted.width, plotted.height});
+    EXPECT_LT(Disagreement(Blurred(plotted, false), Blurred(drawn, false)), kTolerance);
+}
 
 TEST_F(TestPlot, ThePlottersRoadAndTheHostsAgree) {
     const std::string vector = Print("vector", "");
