@@ -119,7 +119,7 @@ TEST_F(BasicPageTest, ShowsTheDevmode) {
         EXPECT_EQ(tzuser::Control(page, kDataResolution).text, WString(dpi.begin(), dpi.end()));
         EXPECT_EQ(tzuser::Control(page, kPass).text.substr(0, 3),
                   u": " + WString(1, u'0' + (1 << devmode.PassIndex)));
-        EXPECT_FALSE(tzuser::Control(page, kAdvanced).enabled) << "until its dialog exists";
+        EXPECT_TRUE(tzuser::Control(page, kAdvanced).enabled);
         EXPECT_FALSE(tzuser::Control(page, kUserSize).enabled);
         int count = devmode.SettingCounts[devmode.PaperType.id - kTzFirstMediaCode];
         EXPECT_EQ(tzuser::Control(page, kSettings).items.size(), static_cast<size_t>(count));
@@ -250,6 +250,193 @@ TEST_F(BasicPageTest, WithoutPermissionTheSettingsAreDisabled) {
             }
         },
         true, kPromptCopy | DM_NOPERMISSION);
+}
+
+// The Advanced dialog, opened from the page.
+enum : int {
+    kAdvColour = 8003,
+    kAdvMonochrome = 8005,
+    kAdvOutputMode = 8009,
+    kAdvVariableDot = 8011,
+    kAdvPass = 8019,
+    kAdvLineGroup = 8021,
+    kAdvByDriver = 8025,
+    kAdvByPlotter = 8026,
+    kAdvRecipe = 8028,
+    kAdvDrying = 8035,
+    kAdvSeconds = 8036,
+    kAdvName = 8038,
+    kAdvList = 8039,
+    kAdvAdd = 8040,
+    kAdvRemove = 8041,
+    kAdvUp = 8044,
+    kAdvOk = 1,
+    kAdvCancel = 2,
+};
+
+using DialogScript = std::function<void(HWND dialog)>;
+
+class AdvancedTest : public BasicPageTest {
+protected:
+    // Opens the Advanced dialog from the Basic page, runs the script in it and presses OK on
+    // the sheet; the DEVMODE returned.
+    DevmodeBuffer Open(const DevmodeBuffer& in, const DialogScript& script) {
+        DevmodeBuffer out;
+        EXPECT_EQ(Run(in, out,
+                      [&](HWND page) {
+                          tzuser::PushModalScript(script);
+                          EXPECT_TRUE(tzuser::Click(page, kAdvanced));
+                      }),
+                  IDOK);
+        return out;
+    }
+    static int MediaOf(const DriverDevmode& devmode) {
+        return static_cast<int>(devmode.PaperType.id) - kTzFirstMediaCode;
+    }
+    static WString NameOf(const DriverDevmode& devmode, int n) {
+        return WString(devmode.RegisteredSettings[MediaOf(devmode)][n].name);
+    }
+};
+
+TEST_F(AdvancedTest, PlotterCorrectionAppliedAsThePresentSetting) {
+    DevmodeBuffer in = Defaults();
+    DevmodeBuffer out = Open(in, [](HWND dialog) {
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvByDriver));
+        EXPECT_FALSE(tzuser::Control(dialog, kAdvLineGroup).enabled);
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvByPlotter));
+        EXPECT_TRUE(tzuser::Control(dialog, kAdvLineGroup).enabled);
+        EXPECT_FALSE(tzuser::Control(dialog, kAdvRecipe).enabled);
+        EXPECT_EQ(tzuser::Control(dialog, kAdvRecipe).selection, 0);
+        EXPECT_FALSE(tzuser::Control(dialog, kAdvVariableDot).enabled);
+        EXPECT_EQ(tzuser::Control(dialog, kAdvVariableDot).check, UINT(BST_UNCHECKED));
+        // The seconds box keeps to 1 to 300.
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvDrying));
+        ASSERT_TRUE(tzuser::Type(dialog, kAdvSeconds, u"999"));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvSeconds).text, u"300");
+        EXPECT_TRUE(tzuser::Click(dialog, kAdvOk));
+    });
+    const DriverDevmode& devmode = AsDriver(out);
+    EXPECT_EQ(devmode.SelectedSetting, -1);
+    EXPECT_EQ(devmode.Recipe.id, 3595u);
+    EXPECT_EQ(devmode.VariableDot, 0);
+    EXPECT_EQ(devmode.DryingTime, 300u);
+    const RegSetting& present = devmode.RegisteredSettings[MediaOf(devmode)][20];
+    EXPECT_EQ(present.colourManagement, kTzByPlotter);
+    EXPECT_EQ(present.dryingSeconds, 300);
+}
+
+TEST_F(AdvancedTest, OkWithoutAChangeSelectsTheChosenRecord) {
+    DevmodeBuffer in = Defaults();
+    DevmodeBuffer out = Open(in, [](HWND dialog) {
+        ASSERT_TRUE(tzuser::Choose(dialog, kAdvList, 1));
+        EXPECT_FALSE(tzuser::Control(dialog, kAdvRemove).enabled) << "a factory record";
+        EXPECT_TRUE(tzuser::Click(dialog, kAdvOk));
+    });
+    const DriverDevmode& devmode = AsDriver(out);
+    EXPECT_EQ(devmode.SelectedSetting, 1);
+    const RegSetting& chosen = devmode.RegisteredSettings[MediaOf(devmode)][1];
+    EXPECT_EQ(devmode.QltMode.resolutionIndex, chosen.resolutionIndex);
+}
+
+TEST_F(AdvancedTest, AddOverwriteRemoveAndMoveUserRecords) {
+    DevmodeBuffer in = Defaults();
+    const int factory = AsDriver(in).SettingCounts[MediaOf(AsDriver(in))];
+    tzuser::ClearMessageBoxes();
+    DevmodeBuffer out = Open(in, [&](HWND dialog) {
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvColour));
+        ASSERT_TRUE(tzuser::Type(dialog, kAdvName, u"Mine"));
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvAdd));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).items.size(), size_t(factory + 1));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).selection, factory);
+        EXPECT_TRUE(tzuser::Control(dialog, kAdvRemove).enabled);
+        // The same name in other letter case and colour mode overwrites after asking.
+        ASSERT_TRUE(tzuser::Type(dialog, kAdvName, u"MINE"));
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvAdd));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).items.size(), size_t(factory + 1));
+        // In monochrome it is a record of its own.
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvMonochrome));
+        ASSERT_TRUE(tzuser::Type(dialog, kAdvName, u"mine"));
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvAdd));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).items.size(), size_t(factory + 2));
+        // A factory record's name is refused.
+        ASSERT_TRUE(tzuser::Choose(dialog, kAdvList, 0));
+        WString taken = tzuser::Control(dialog, kAdvName).text;
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvColour));
+        ASSERT_TRUE(tzuser::Type(dialog, kAdvName, taken));
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvAdd));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).items.size(), size_t(factory + 2));
+        // The top record moved up stays; the last one moves above its neighbour.
+        ASSERT_TRUE(tzuser::Choose(dialog, kAdvList, 0));
+        SendMessageW(dialog, WM_COMMAND, kAdvUp, 0);
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).selection, 0);
+        ASSERT_TRUE(tzuser::Choose(dialog, kAdvList, factory + 1));
+        SendMessageW(dialog, WM_COMMAND, kAdvUp, 0);
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).selection, factory);
+        // Removing the selected user record leaves its successor selected.
+        ASSERT_TRUE(tzuser::Click(dialog, kAdvRemove));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).items.size(), size_t(factory + 1));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvList).selection, factory);
+        EXPECT_TRUE(tzuser::Click(dialog, kAdvOk));
+    });
+    std::vector<tzuser::MessageBoxRecord> boxes = tzuser::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, u"Check");
+    EXPECT_EQ(boxes[0].type, UINT(MB_OKCANCEL));
+    EXPECT_EQ(boxes[1].text, u"Cannot use this name.");
+    EXPECT_EQ(boxes[1].caption, u"Caution");
+    const DriverDevmode& devmode = AsDriver(out);
+    EXPECT_EQ(devmode.SettingCounts[MediaOf(devmode)], factory + 1);
+    EXPECT_EQ(NameOf(devmode, factory), u"MINE");
+    EXPECT_EQ(devmode.SelectedSetting, factory);
+}
+
+TEST_F(AdvancedTest, TheTwentiethRecordIsTheLastAndCancelRestoresTheList) {
+    DevmodeBuffer in = Defaults();
+    DriverDevmode& before = AsDriver(in);
+    const int media = MediaOf(before);
+    const int factory = before.SettingCounts[media];
+    tzuser::ClearMessageBoxes();
+    DevmodeBuffer out;
+    Run(in, out, [&](HWND page) {
+        tzuser::PushModalScript([&](HWND dialog) {
+            for (int n = factory; n <= 20; ++n) {
+                ASSERT_TRUE(tzuser::Click(dialog, n % 2 ? kAdvColour : kAdvMonochrome));
+                std::u16string name = u"Setting number " + WString(1, u'a' + n) + u"1234567890";
+                ASSERT_TRUE(tzuser::Type(dialog, kAdvName, name));
+                ASSERT_TRUE(tzuser::Click(dialog, kAdvAdd));
+            }
+            EXPECT_EQ(tzuser::Control(dialog, kAdvList).items.size(), 20u);
+            EXPECT_EQ(tzuser::Control(dialog, kAdvList).items[19].text.size(), 23u);
+            ASSERT_TRUE(tzuser::Choose(dialog, kAdvList, 19));
+            ASSERT_TRUE(tzuser::Click(dialog, kAdvRemove));
+            EXPECT_TRUE(tzuser::Click(dialog, kAdvCancel));
+        });
+        EXPECT_TRUE(tzuser::Click(page, kAdvanced));
+        EXPECT_EQ(tzuser::Control(page, kSettings).items.size(), size_t(factory));
+    });
+    std::vector<tzuser::MessageBoxRecord> boxes = tzuser::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The setting which was able to be registered became full.");
+    const DriverDevmode& after = AsDriver(out);
+    EXPECT_EQ(after.SettingCounts[media], factory);
+    EXPECT_EQ(after.SelectedSetting, before.SelectedSetting);
+}
+
+TEST_F(AdvancedTest, MatFilmInMonochromeOpensAt720Dpi) {
+    DevmodeBuffer in = Defaults();
+    DriverDevmode& devmode = AsDriver(in);
+    devmode.PaperType.id = 1285;
+    devmode.SelectedSetting = -1;
+    devmode.dm.dmColor = DMCOLOR_MONOCHROME;
+    devmode.ColorSetting = (devmode.ColorSetting & ~kTzGrayMask) | kTzMonochrome;
+    devmode.QltMode.resolutionIndex = 0;
+    DevmodeBuffer out = Open(in, [](HWND dialog) {
+        EXPECT_EQ(tzuser::Control(dialog, kAdvMonochrome).check, UINT(BST_CHECKED));
+        EXPECT_EQ(tzuser::Control(dialog, kAdvOutputMode).position, 0);
+        EXPECT_TRUE(tzuser::Slide(dialog, kAdvOutputMode, 1));
+        EXPECT_TRUE(tzuser::Click(dialog, kAdvOk));
+    });
+    EXPECT_EQ(AsDriver(out).QltMode.resolutionIndex, 6);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/contexts.h"
 #include "core/help.h"
 #include "entry/papernames.h"
+#include "sheets/advanced.h"
 #include "sheets/preview.h"
 #include "sheets/scratch.h"
 #include "sheets/settings.h"
@@ -25,10 +26,10 @@ constexpr LONG kLargestScale = 400;
 constexpr UINT kListItemHeight = 16;
 constexpr SummaryPage kBasicSummary = {0, IDC_ROTATE, true};
 
-// The controls that change a setting, disabled when the caller forbids editing. "Advanced"
-// and "User Size" stay disabled until their dialogs exist.
-constexpr int kSettingControls[] = {IDC_PORTRAIT, IDC_LANDSCAPE,  IDC_ROTATE,      IDC_MEDIA_TYPE,
-                                    IDC_SETTINGS, IDC_MEDIA_SIZE, IDC_MEDIA_SOURCE};
+// The controls that change a setting, disabled when the caller forbids editing. "User Size"
+// stays disabled until its dialog exists.
+constexpr int kSettingControls[] = {IDC_PORTRAIT, IDC_LANDSCAPE, IDC_ROTATE,     IDC_MEDIA_TYPE,
+                                    IDC_SETTINGS, IDC_ADVANCED,  IDC_MEDIA_SIZE, IDC_MEDIA_SOURCE};
 
 struct HelpTopic {
     int first;
@@ -274,6 +275,15 @@ void ChooseSetting(HWND page, DocumentContext& context) {
     Refresh(page, context);
 }
 
+// The Advanced dialog leaves a record of the list selected, or the present setting applied.
+void OpenAdvanced(HWND page, DocumentContext& context) {
+    if (ShowAdvanced(page, context) == IDOK) {
+        ApplySelected(context.working);
+    }
+    RefillList(page, context);
+    Refresh(page, context);
+}
+
 void ChooseMediaSize(HWND page, DocumentContext& context) {
     tzaccess::FormRec form{};
     if (SelectedForm(page, context, form)) {
@@ -322,6 +332,11 @@ void Command(HWND page, DocumentContext& context, int id, WORD code) {
         break;
     case IDC_SETTINGS:
         ChooseSetting(page, context);
+        break;
+    case IDC_ADVANCED:
+        if (code == BN_CLICKED) {
+            OpenAdvanced(page, context);
+        }
         break;
     case IDC_MEDIA_SIZE:
         if (code == CBN_SELCHANGE) {
