@@ -239,6 +239,9 @@ void Caution(HWND dialog, UINT text) {
 }
 
 void Add(HWND dialog) {
+    if (editor.media < 0) {
+        return; // a paper type without a list
+    }
     const Text name = NameBox(dialog);
     DriverDevmode& devmode = Working();
     const int found = FindSetting(devmode, editor.media, name.c_str(), editor.setting);
