@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "core/help.h"
 #include "core/module.h"
 #include "sheets/registered.h"
 #include "sheets/scratch.h"
@@ -32,6 +33,41 @@ constexpr int kColourModeButtons[] = {IDC_ADV_COLOUR, IDC_ADV_GRAYSCALE, IDC_ADV
 constexpr int kDitherButtons[] = {IDC_ADV_DIFFUSION_PHOTO, IDC_ADV_DIFFUSION_LINES, IDC_ADV_RANDOM,
                                   IDC_ADV_PATTERN};
 constexpr int kManagementButtons[] = {IDC_ADV_BY_DRIVER, IDC_ADV_BY_PLOTTER, IDC_ADV_NO_CORRECTION};
+
+struct HelpTopic {
+    int first;
+    int last;
+    DWORD context;
+};
+constexpr HelpTopic kHelpTopics[] = {
+    {IDC_ADV_MEDIA_TYPE, IDC_ADV_MEDIA_TYPE, 19},
+    {IDC_ADV_COLOUR, IDC_ADV_MONOCHROME, 68},
+    {IDC_ADV_OUTPUT_LABEL, IDC_ADV_OUTPUT_MODE, 18},
+    {IDC_ADV_VARIABLE_DOT, IDC_ADV_VARIABLE_DOT, 21},
+    {IDC_ADV_DATA_LABEL, IDC_ADV_DATA_RESOLUTION, 100},
+    {IDC_ADV_JET, IDC_ADV_JET, 109},
+    {IDC_ADV_PASS, IDC_ADV_PASS, 99},
+    {IDC_ADV_EFFECT, IDC_ADV_EFFECT, 130},
+    {IDC_ADV_LINE_GROUP, IDC_ADV_THIN_LINE, 94},
+    {IDC_ADV_BY_DRIVER, IDC_ADV_RECIPE, 12},
+    {IDC_ADV_CORRECTION, IDC_ADV_CORRECTION, 22},
+    {IDC_ADV_DIFFUSION_PHOTO, IDC_ADV_PATTERN, 25},
+    {IDC_ADV_DRYING, IDC_ADV_SECONDS, 20},
+    {IDC_ADV_NAME, IDC_ADV_NAME, 24},
+    {IDC_ADV_LIST, IDC_ADV_LIST, 32},
+    {IDC_ADV_ADD, IDC_ADV_ADD, 129},
+    {IDC_ADV_REMOVE, IDC_ADV_REMOVE, 47},
+};
+constexpr DWORD kOtherHelp = 26;
+
+DWORD HelpContext(int id) {
+    for (const HelpTopic& topic : kHelpTopics) {
+        if (id >= topic.first && id <= topic.last) {
+            return topic.context;
+        }
+    }
+    return kOtherHelp;
+}
 
 // The dialog's state: one dialog per process at a time.
 struct Editor {
@@ -463,6 +499,18 @@ INT_PTR CALLBACK AdvancedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     case WM_COMMAND:
         if (editor.context != nullptr) {
             Command(dialog, LOWORD(wparam), HIWORD(wparam));
+        }
+        return TRUE;
+    case WM_HELP:
+        if (editor.context != nullptr) {
+            ShowHelp(dialog, editor.context->helpFile,
+                     HelpContext(reinterpret_cast<HELPINFO*>(lparam)->iCtrlId));
+        }
+        return TRUE;
+    case WM_CONTEXTMENU:
+        if (editor.context != nullptr) {
+            ShowHelp(dialog, editor.context->helpFile,
+                     HelpContext(GetDlgCtrlID(reinterpret_cast<HWND>(wparam))));
         }
         return TRUE;
     case WM_HSCROLL:
