@@ -44,6 +44,10 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR name);
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD capacity);
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE module);
 
+// Programs. No program of Windows runs natively: WinExec answers ERROR_FILE_NOT_FOUND when the
+// command line names no file, else ERROR_BAD_FORMAT (values below 32 are failures).
+UINT WINAPI WinExec(LPCSTR command_line, UINT show);
+
 // Resources of a module (null: the executable).
 HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);

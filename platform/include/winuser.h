@@ -166,6 +166,8 @@
 #define SB_ENDSCROLL 8
 
 // ShowWindow.
+#define WM_APP 0x8000
+
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
@@ -262,6 +264,11 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR title, D
                             LPVOID param);
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
+// The first top-level window with the title (and the class, when one is given), or null.
+HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR title);
+BOOL WINAPI SetForegroundWindow(HWND window);
+// Delivered at once, as every message of this thread's windows is.
+BOOL WINAPI SendNotifyMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT WINAPI SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam);
 HWND WINAPI GetDlgItem(HWND dialog, int id);

@@ -176,6 +176,30 @@ extern "C" BOOL WINAPI IsWindow(HWND handle) {
     return Find(handle) != nullptr;
 }
 
+extern "C" HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR title) {
+    for (const std::unique_ptr<Window>& window : tzuser::TheManager().topLevel) {
+        bool titled = title == nullptr || window->text == title;
+        bool of_class = class_name == nullptr || window->className == class_name;
+        if (titled && of_class) {
+            return HandleOf(window.get());
+        }
+    }
+    return nullptr;
+}
+
+extern "C" BOOL WINAPI SetForegroundWindow(HWND handle) {
+    return Find(handle) != nullptr;
+}
+
+extern "C" BOOL WINAPI SendNotifyMessageW(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (Find(handle) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    SendMessageW(handle, message, wparam, lparam);
+    return TRUE;
+}
+
 extern "C" HWND WINAPI GetDlgItem(HWND dialog, int id) {
     Window* window = Find(dialog);
     Window* child = window != nullptr ? tzuser::FindChild(*window, id) : nullptr;

@@ -2,6 +2,7 @@
 // and then goes to the printer as a job of its own, byte for byte, through the native spooler.
 #include "sheettest.h"
 
+#include "tzplatform/control.h"
 #include "tzplatform/spooler_control.h"
 
 #include <string>
@@ -105,6 +106,36 @@ TEST_F(UtilityPageTest, TheStatusMonitorStaysHiddenAndWithoutPermissionNothingIs
         true, tzuitest::kPromptCopy | DM_NOPERMISSION);
     EXPECT_TRUE(tzspool::Jobs(SheetPrinter().name()).empty());
     EXPECT_TRUE(tzuser::MessageBoxes().empty());
+}
+
+// The monitor is the plotter maker's program: a machine without it, or whose entry names a
+// directory without it, is told so and the sheet goes on.
+TEST_F(UtilityPageTest, AMissingStatusMonitorIsReported) {
+    const char16_t* directories[] = {nullptr, u"/nonexistent/monitor"};
+    for (const char16_t* directory : directories) {
+        SCOPED_TRACE(directory == nullptr ? "not installed" : "program missing");
+        TzControlRegistryClear();
+        if (directory != nullptr) {
+            ASSERT_TRUE(TzControlRegistrySetString(
+                HKEY_LOCAL_MACHINE, u"SOFTWARE\\Kesto\\KestoGLSpool", u"InstDir", directory));
+        }
+        tzuser::ClearMessageBoxes();
+        DevmodeBuffer out;
+        EXPECT_EQ(RunPage(kUtilityPage, Defaults(), out,
+                          [](HWND page) {
+                              SendMessageW(page, WM_COMMAND, MAKEWPARAM(kMonitor, BN_CLICKED),
+                                           reinterpret_cast<LPARAM>(GetDlgItem(page, kMonitor)));
+                          }),
+                  IDOK);
+        std::vector<tzuser::MessageBoxRecord> boxes = tzuser::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, u"Failed to start status monitor.\nCouldn't find "
+                                 u"\"PlotWatch.exe\"\nor not installed status monitor.");
+        EXPECT_FALSE(boxes[0].has_caption);
+        EXPECT_EQ(boxes[0].type, UINT(MB_ICONWARNING));
+        EXPECT_TRUE(tzspool::Jobs(SheetPrinter().name()).empty());
+    }
+    TzControlRegistryClear();
 }
 
 } // namespace

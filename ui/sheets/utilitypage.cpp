@@ -1,6 +1,7 @@
 #include "sheets/utilitypage.h"
 
 #include <commctrl.h>
+#include <winreg.h>
 #include <winspool.h>
 
 #include "core/contexts.h"
@@ -9,6 +10,8 @@
 #include "tzdataaccess/maintenance.h"
 #include "tzwide.h"
 
+#include <string>
+
 #include <utilityids.rh>
 
 namespace tzui {
@@ -16,6 +19,15 @@ namespace {
 
 constexpr int kTextsPerCommand = 3; // caption, question, document name
 constexpr int kButtonStep = 2;      // a button, then its description
+
+// The plotter maker's status monitor: where it is installed, its program and its window.
+constexpr WCHAR kMonitorKey[] = TZW("SOFTWARE\\Kesto\\KestoGLSpool");
+constexpr WCHAR kMonitorDirectory[] = TZW("InstDir");
+constexpr WCHAR kMonitorProgram[] = TZW("\\PlotWatch.exe");
+constexpr UINT kMonitorNotice = WM_APP + 0x66;
+constexpr int kMonitorSearches = 10000;
+constexpr size_t kPathCapacity = 256;
+constexpr UINT kStarted = 32; // WinExec's answers below this are failures
 
 constexpr int kButtons[] = {IDC_UTIL_HEAD_CLEANING, IDC_UTIL_NOZZLE_CHECK, IDC_UTIL_SETTINGS_PLOT,
                             IDC_UTIL_PALETTE_PLOT, IDC_UTIL_MONITOR};
@@ -71,7 +83,64 @@ void RunCommand(HWND page, const DocumentContext& context,
     }
 }
 
+// The installed monitor's program path in the ANSI code page; empty when it is not installed.
+std::string MonitorProgram() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kMonitorKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return {};
+    }
+    WCHAR directory[kPathCapacity] = {};
+    DWORD type = 0;
+    DWORD size = 0;
+    bool read =
+        RegQueryValueExW(key, kMonitorDirectory, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        type == REG_SZ && size < sizeof directory &&
+        RegQueryValueExW(key, kMonitorDirectory, nullptr, &type,
+                         reinterpret_cast<LPBYTE>(directory), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    Text path = Bounded(directory, kPathCapacity) + kMonitorProgram;
+    char ansi[kPathCapacity] = {};
+    if (!read || WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, ansi, sizeof ansi, nullptr,
+                                     nullptr) == 0) {
+        return {};
+    }
+    return ansi;
+}
+
+// Tells the running monitor of the sheet's printer and brings it forward; false when it is
+// not running.
+bool NotifyMonitor(HWND page, const DocumentContext& context) {
+    Text title = HiddenText(page, IDC_UTIL_MONITOR_TITLE);
+    for (int n = 0; n < kMonitorSearches; ++n) {
+        HWND monitor = FindWindowW(nullptr, title.c_str());
+        if (monitor != nullptr) {
+            SendNotifyMessageW(monitor, kMonitorNotice,
+                               reinterpret_cast<WPARAM>(context.printerName), 0);
+            SetForegroundWindow(monitor);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A monitor that starts but shows no window is not reported.
+void StartMonitor(HWND page, const DocumentContext& context) {
+    if (NotifyMonitor(page, context)) {
+        return;
+    }
+    std::string program = MonitorProgram();
+    if (program.empty() || WinExec(program.c_str(), SW_SHOWNORMAL) < kStarted) {
+        MessageBoxW(page, HiddenText(page, IDC_UTIL_MONITOR_FAILED).c_str(), nullptr,
+                    MB_ICONWARNING);
+        return;
+    }
+    NotifyMonitor(page, context);
+}
+
 void Command(HWND page, const DocumentContext& context, int id) {
+    if (id == IDC_UTIL_MONITOR) {
+        StartMonitor(page, context);
+    }
     for (const tzaccess::MaintenanceCommand& command : tzaccess::kMaintenanceCommands) {
         if (command.button == id) {
             RunCommand(page, context, command);
