@@ -15,9 +15,11 @@ using namespace tzrender;
 
 namespace {
 
-// After a failed write the job is cancelled: nothing more is drawn, on either road.
-bool WriteFailed(const DevData* dev) {
-    return (dev->writer.jobFlags & kWriteFailed) != 0;
+// The instance a drawing call draws for; none after a failed write, which cancelled the job:
+// nothing more is drawn, on either road.
+DevData* DrawingDev(SURFOBJ* surface) {
+    DevData* dev = ValidDev(surface);
+    return dev != nullptr && (dev->writer.jobFlags & kWriteFailed) == 0 ? dev : nullptr;
 }
 
 // A foreground mix of no operation draws nothing when the background mix is no operation too,
@@ -33,8 +35,8 @@ bool DrawsNothing(MIX mix, const BRUSHOBJ* brush) {
 extern "C" BOOL APIENTRY DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
                                        BRUSHOBJ* pbo, POINTL* pptlBrushOrg, LINEATTRS* plineattrs,
                                        MIX mix) {
-    DevData* dev = ValidDev(pso);
-    if (dev == nullptr || WriteFailed(dev)) {
+    DevData* dev = DrawingDev(pso);
+    if (dev == nullptr) {
         return FALSE;
     }
     if (DrawsNothing(mix, pbo)) {
@@ -48,8 +50,8 @@ extern "C" BOOL APIENTRY DrvStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco,
 
 extern "C" BOOL APIENTRY DrvFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
                                      POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
-    DevData* dev = ValidDev(pso);
-    if (dev == nullptr || WriteFailed(dev)) {
+    DevData* dev = DrawingDev(pso);
+    if (dev == nullptr) {
         return FALSE;
     }
     if (DrawsNothing(mix, pbo)) {
@@ -65,8 +67,8 @@ extern "C" BOOL APIENTRY DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOB
                                               XFORMOBJ* pxo, BRUSHOBJ* pboStroke,
                                               LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
                                               POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
-    DevData* dev = ValidDev(pso);
-    if (dev == nullptr || WriteFailed(dev)) {
+    DevData* dev = DrawingDev(pso);
+    if (dev == nullptr) {
         return FALSE;
     }
     if (DrawsNothing(mixFill, pboFill)) {
@@ -83,8 +85,8 @@ extern "C" BOOL APIENTRY DrvStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOB
 extern "C" BOOL APIENTRY DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco,
                                     RECTL* prclExtra, RECTL* prclOpaque, BRUSHOBJ* pboFore,
                                     BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
-    DevData* dev = ValidDev(pso);
-    if (dev == nullptr || WriteFailed(dev)) {
+    DevData* dev = DrawingDev(pso);
+    if (dev == nullptr) {
         return FALSE;
     }
     if (IsBandSurface(dev, pso)) {
@@ -98,8 +100,8 @@ extern "C" BOOL APIENTRY DrvTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, C
 extern "C" BOOL APIENTRY DrvBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                                    XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc,
                                    POINTL* pptlMask, BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
-    DevData* dev = ValidDev(psoTrg);
-    if (dev == nullptr || WriteFailed(dev)) {
+    DevData* dev = DrawingDev(psoTrg);
+    if (dev == nullptr) {
         return FALSE;
     }
     if (IsBandSurface(dev, psoTrg)) {
@@ -114,8 +116,8 @@ extern "C" BOOL APIENTRY DrvStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOB
                                        CLIPOBJ* pco, XLATEOBJ* pxlo, COLORADJUSTMENT* pca,
                                        POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc,
                                        POINTL* pptlMask, ULONG iMode) {
-    DevData* dev = ValidDev(psoDest);
-    if (dev == nullptr || WriteFailed(dev)) {
+    DevData* dev = DrawingDev(psoDest);
+    if (dev == nullptr) {
         return FALSE;
     }
     if (IsBandSurface(dev, psoDest)) {
@@ -132,8 +134,8 @@ extern "C" BOOL APIENTRY DrvPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POI
     if (DrawsNothing(mix, pbo)) {
         return TRUE;
     }
-    DevData* dev = ValidDev(pso);
-    if (dev == nullptr || WriteFailed(dev)) {
+    DevData* dev = DrawingDev(pso);
+    if (dev == nullptr) {
         return FALSE;
     }
     if (IsBandSurface(dev, pso)) {
