@@ -84,6 +84,7 @@ struct GlyphString : Object {
     GlyphString() : Object(Kind::String) { part = &so; }
     STROBJ so = {};
     std::vector<GLYPHPOS> glyphs;
+    bool enumerated = false; // STROBJ_bEnum has handed the glyphs out since the last start
 };
 
 Path* PathOf(const PATHOBJ* ppo);

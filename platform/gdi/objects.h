@@ -9,7 +9,7 @@
 
 namespace tzgdi {
 
-enum class Kind { Palette, Surface, Device, Path, Clip, Brush, Xlate, String, Transform };
+enum class Kind { Palette, Surface, Device, Path, Clip, Brush, Xlate, String, Transform, Font };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}

@@ -408,6 +408,26 @@ typedef struct _FONTOBJ {
     PVOID pvProducer;
 } FONTOBJ;
 
+// A point of 32.32 fixed-point coordinates.
+typedef struct _POINTQF {
+    LARGE_INTEGER x;
+    LARGE_INTEGER y;
+} POINTQF;
+
+// A glyph of a font as FONTOBJ_cGetGlyphs hands it out: its bits or path, the advance along the
+// baseline (fxD) and as a device vector (ptqD), bearings and ink extents in 28.4 fixed point.
+typedef struct _GLYPHDATA {
+    GLYPHDEF gdf;
+    HGLYPH hg;
+    FIX fxD;
+    FIX fxA;
+    FIX fxAB;
+    FIX fxInkTop;
+    FIX fxInkBottom;
+    RECTL rclInk;
+    POINTQF ptqD;
+} GLYPHDATA;
+
 typedef struct _LINEATTRS {
     FLONG fl;
     ULONG iJoin;
@@ -422,7 +442,19 @@ typedef struct _LINEATTRS {
 #define DCR_SOLID 0
 #define ED_ABORTDOC 0x00000001
 #define HS_DDI_MAX 6
+#define FO_HGLYPHS 0L
 #define FO_GLYPHBITS 1L
+#define FO_PATHOBJ 2L
+// FONTOBJ flFontType.
+#define FO_TYPE_RASTER 0x00000001
+#define FO_TYPE_DEVICE 0x00000002
+#define FO_TYPE_TRUETYPE 0x00000004
+#define FO_SIM_BOLD 0x00002000
+#define FO_SIM_ITALIC 0x00004000
+#define FO_EM_HEIGHT 0x00008000
+#define FO_VERT_FACE 0x00800000
+#define FO_DBCS_FONT 0x01000000
+#define DDI_ERROR 0xFFFFFFFF
 
 extern "C" {
 
@@ -506,6 +538,13 @@ BOOL APIENTRY EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFO
 BOOL APIENTRY EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix);
 
 // Paths, clip regions and colour translation.
+// Fonts and strings.
+ULONG APIENTRY FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg,
+                                  PVOID* ppvGlyph);
+ULONG APIENTRY FONTOBJ_cGetAllGlyphHandles(FONTOBJ* pfo, HGLYPH* phg);
+VOID APIENTRY STROBJ_vEnumStart(STROBJ* pstro);
+BOOL APIENTRY STROBJ_bEnum(STROBJ* pstro, ULONG* pc, PGLYPHPOS* ppgpos);
+
 PATHOBJ* APIENTRY EngCreatePath(VOID);
 VOID APIENTRY EngDeletePath(PATHOBJ* ppo);
 BOOL APIENTRY PATHOBJ_bMoveTo(PATHOBJ* ppo, POINTFIX ptfx);

@@ -43,6 +43,13 @@ typedef INT* PINT;
 typedef UINT* PUINT;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
+typedef union _LARGE_INTEGER {
+    struct {
+        uint32_t LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+} LARGE_INTEGER;
 typedef int64_t LONG64;
 typedef float FLOAT;
 typedef char CHAR;
