@@ -1,14 +1,25 @@
 // WinExec: the program is the command line's first word, or all of it when quoted.
 #include <windows.h>
 
+#include "tzplatform/control.h"
+
 #include <sys/stat.h>
 
 #include <string>
+
+namespace {
+std::string g_lastProgram;
+}
+
+extern "C" LPCSTR TzControlLastProgram(void) {
+    return g_lastProgram.c_str();
+}
 
 extern "C" UINT WINAPI WinExec(LPCSTR command_line, UINT) {
     if (command_line == nullptr) {
         return ERROR_FILE_NOT_FOUND;
     }
+    g_lastProgram = command_line;
     std::string line(command_line);
     std::string program;
     if (!line.empty() && line[0] == '"') {

@@ -138,4 +138,19 @@ TEST_F(UtilityPageTest, AMissingStatusMonitorIsReported) {
     TzControlRegistryClear();
 }
 
+// The program's path goes to WinExec quoted, so that a folder with a blank in its name cannot
+// make it run the program its first word names.
+TEST_F(UtilityPageTest, TheMonitorIsStartedByItsQuotedPath) {
+    ASSERT_TRUE(TzControlRegistrySetString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Kesto\\KestoGLSpool",
+                                           u"InstDir", u"/opt/Kesto Monitor"));
+    DevmodeBuffer out;
+    RunPage(kUtilityPage, Defaults(), out, [](HWND page) {
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(kMonitor, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, kMonitor)));
+    });
+    EXPECT_EQ(std::string(TzControlLastProgram()), "\"/opt/Kesto Monitor\\PlotWatch.exe\"");
+    TzControlRegistryClear();
+    tzuser::ClearMessageBoxes();
+}
+
 } // namespace

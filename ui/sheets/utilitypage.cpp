@@ -128,8 +128,11 @@ void StartMonitor(HWND page, const DocumentContext& context) {
     if (NotifyMonitor(page, context)) {
         return;
     }
-    std::string program = MonitorProgram();
-    if (program.empty() || WinExec(program.c_str(), SW_SHOWNORMAL) < kStarted) {
+    const std::string program = MonitorProgram();
+    // Quoted: unquoted, a folder name with a blank would run whatever program its first word
+    // names.
+    const std::string command = "\"" + program + "\"";
+    if (program.empty() || WinExec(command.c_str(), SW_SHOWNORMAL) < kStarted) {
         MessageBoxW(page, HiddenText(page, IDC_UTIL_MONITOR_FAILED).c_str(), nullptr,
                     MB_ICONWARNING);
         return;

@@ -30,6 +30,9 @@ BOOL TzControlRegistrySetString(HKEY root, LPCWSTR key, LPCWSTR name, LPCWSTR va
 BOOL TzControlRegistrySetDword(HKEY root, LPCWSTR key, LPCWSTR name, DWORD value);
 void TzControlRegistryClear(void);
 
+// The command line of the last WinExec call; empty before the first.
+LPCSTR TzControlLastProgram(void);
+
 // Allocation failures, code page and registry store back to their defaults.
 void TzControlReset(void);
 }
