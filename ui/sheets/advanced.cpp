@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "core/help.h"
 #include "core/module.h"
+#include "sheets/helptopics.h"
 #include "sheets/registered.h"
 #include "sheets/scratch.h"
 #include "sheets/settingeditor.h"
@@ -34,11 +34,6 @@ constexpr int kDitherButtons[] = {IDC_ADV_DIFFUSION_PHOTO, IDC_ADV_DIFFUSION_LIN
                                   IDC_ADV_PATTERN};
 constexpr int kManagementButtons[] = {IDC_ADV_BY_DRIVER, IDC_ADV_BY_PLOTTER, IDC_ADV_NO_CORRECTION};
 
-struct HelpTopic {
-    int first;
-    int last;
-    DWORD context;
-};
 constexpr HelpTopic kHelpTopics[] = {
     {IDC_ADV_MEDIA_TYPE, IDC_ADV_MEDIA_TYPE, 19},
     {IDC_ADV_COLOUR, IDC_ADV_MONOCHROME, 68},
@@ -59,15 +54,6 @@ constexpr HelpTopic kHelpTopics[] = {
     {IDC_ADV_REMOVE, IDC_ADV_REMOVE, 47},
 };
 constexpr DWORD kOtherHelp = 26;
-
-DWORD HelpContext(int id) {
-    for (const HelpTopic& topic : kHelpTopics) {
-        if (id >= topic.first && id <= topic.last) {
-            return topic.context;
-        }
-    }
-    return kOtherHelp;
-}
 
 // The dialog's state: one dialog per process at a time.
 struct Editor {
@@ -502,15 +488,10 @@ INT_PTR CALLBACK AdvancedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
         }
         return TRUE;
     case WM_HELP:
-        if (editor.context != nullptr) {
-            ShowHelp(dialog, editor.context->helpFile,
-                     HelpContext(reinterpret_cast<HELPINFO*>(lparam)->iCtrlId));
-        }
-        return TRUE;
     case WM_CONTEXTMENU:
         if (editor.context != nullptr) {
-            ShowHelp(dialog, editor.context->helpFile,
-                     HelpContext(GetDlgCtrlID(reinterpret_cast<HWND>(wparam))));
+            ShowControlHelp(dialog, editor.context->helpFile, kHelpTopics, kOtherHelp, message,
+                            wparam, lparam);
         }
         return TRUE;
     case WM_HSCROLL:

@@ -6,6 +6,7 @@
 #include "core/help.h"
 #include "entry/papernames.h"
 #include "sheets/advanced.h"
+#include "sheets/helptopics.h"
 #include "sheets/preview.h"
 #include "sheets/scratch.h"
 #include "sheets/settings.h"
@@ -31,11 +32,6 @@ constexpr SummaryPage kBasicSummary = {0, IDC_ROTATE, true};
 constexpr int kSettingControls[] = {IDC_PORTRAIT, IDC_LANDSCAPE, IDC_ROTATE,     IDC_MEDIA_TYPE,
                                     IDC_SETTINGS, IDC_ADVANCED,  IDC_MEDIA_SIZE, IDC_MEDIA_SOURCE};
 
-struct HelpTopic {
-    int first;
-    int last;
-    DWORD context;
-};
 constexpr HelpTopic kHelpTopics[] = {
     {IDC_DIRECTION_GROUP, IDC_ROTATE, 11}, {IDC_MODE_GROUP, IDC_MODE_GROUP, 103},
     {IDC_SETTINGS, IDC_SETTINGS, 103},     {IDC_MEDIA_TYPE_LABEL, IDC_MEDIA_TYPE, 19},
@@ -396,15 +392,6 @@ LRESULT Notify(HWND page, DocumentContext& context, UINT code) {
     }
 }
 
-DWORD HelpContext(int id) {
-    for (const HelpTopic& topic : kHelpTopics) {
-        if (id >= topic.first && id <= topic.last) {
-            return topic.context;
-        }
-    }
-    return kPageHelp;
-}
-
 BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
@@ -423,10 +410,8 @@ BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, L
     case WM_DRAWITEM:
         return DrawBasicItem(context, *reinterpret_cast<DRAWITEMSTRUCT*>(lparam));
     case WM_HELP:
-        ShowHelp(page, context.helpFile, HelpContext(reinterpret_cast<HELPINFO*>(lparam)->iCtrlId));
-        return TRUE;
     case WM_CONTEXTMENU:
-        ShowHelp(page, context.helpFile, HelpContext(GetDlgCtrlID(reinterpret_cast<HWND>(wparam))));
+        ShowControlHelp(page, context.helpFile, kHelpTopics, kPageHelp, message, wparam, lparam);
         return TRUE;
     case WM_DESTROY:
         Scratch().Close();

@@ -5,6 +5,7 @@
 #include "core/contexts.h"
 #include "core/help.h"
 #include "entry/papernames.h"
+#include "sheets/helptopics.h"
 #include "sheets/preview.h"
 #include "sheets/settings.h"
 #include "sheets/summary.h"
@@ -65,11 +66,6 @@ constexpr int kSettingControls[] = {
     IDC_OPT_FIT_TARGET,
 };
 
-struct HelpTopic {
-    int first;
-    int last;
-    DWORD context;
-};
 constexpr HelpTopic kHelpTopics[] = {
     {IDC_OPT_SCALE_GROUP, IDC_OPT_FIT_TARGET, 9},
     {IDC_SCALE_LABEL + OPTION_OFFSET, IDC_SCALE_ARROW + OPTION_OFFSET, 9},
@@ -554,15 +550,6 @@ LRESULT Notify(HWND page, DocumentContext& context, UINT code) {
     }
 }
 
-DWORD HelpContext(int id) {
-    for (const HelpTopic& topic : kHelpTopics) {
-        if (id >= topic.first && id <= topic.last) {
-            return topic.context;
-        }
-    }
-    return kPageHelp;
-}
-
 BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
@@ -581,10 +568,8 @@ BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, L
     case WM_DRAWITEM:
         return DrawPreviewItem(context, *reinterpret_cast<DRAWITEMSTRUCT*>(lparam), OPTION_OFFSET);
     case WM_HELP:
-        ShowHelp(page, context.helpFile, HelpContext(reinterpret_cast<HELPINFO*>(lparam)->iCtrlId));
-        return TRUE;
     case WM_CONTEXTMENU:
-        ShowHelp(page, context.helpFile, HelpContext(GetDlgCtrlID(reinterpret_cast<HWND>(wparam))));
+        ShowControlHelp(page, context.helpFile, kHelpTopics, kPageHelp, message, wparam, lparam);
         return TRUE;
     default:
         return FALSE;

@@ -6,6 +6,7 @@
 
 #include "core/contexts.h"
 #include "core/help.h"
+#include "sheets/helptopics.h"
 #include "sheets/settings.h"
 #include "tzdataaccess/maintenance.h"
 #include "tzwide.h"
@@ -32,11 +33,6 @@ constexpr UINT kStarted = 32; // WinExec's answers below this are failures
 constexpr int kButtons[] = {IDC_UTIL_HEAD_CLEANING, IDC_UTIL_NOZZLE_CHECK, IDC_UTIL_SETTINGS_PLOT,
                             IDC_UTIL_PALETTE_PLOT, IDC_UTIL_MONITOR};
 
-struct HelpTopic {
-    int first;
-    int last;
-    DWORD context;
-};
 constexpr HelpTopic kHelpTopics[] = {
     {IDC_UTIL_HEAD_CLEANING, IDC_UTIL_HEAD_CLEANING_TEXT, 125},
     {IDC_UTIL_NOZZLE_CHECK, IDC_UTIL_NOZZLE_CHECK_TEXT, 126},
@@ -167,15 +163,6 @@ LRESULT Notify(HWND page, DocumentContext& context, UINT code) {
     }
 }
 
-DWORD HelpContext(int id) {
-    for (const HelpTopic& topic : kHelpTopics) {
-        if (id >= topic.first && id <= topic.last) {
-            return topic.context;
-        }
-    }
-    return kPageHelp;
-}
-
 BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
@@ -188,10 +175,8 @@ BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, L
                           Notify(page, context, reinterpret_cast<NMHDR*>(lparam)->code));
         return TRUE;
     case WM_HELP:
-        ShowHelp(page, context.helpFile, HelpContext(reinterpret_cast<HELPINFO*>(lparam)->iCtrlId));
-        return TRUE;
     case WM_CONTEXTMENU:
-        ShowHelp(page, context.helpFile, HelpContext(GetDlgCtrlID(reinterpret_cast<HWND>(wparam))));
+        ShowControlHelp(page, context.helpFile, kHelpTopics, kPageHelp, message, wparam, lparam);
         return TRUE;
     default:
         return FALSE;
