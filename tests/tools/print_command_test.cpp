@@ -186,7 +186,8 @@ TEST_F(PrintCommand, TheChartComesOutInTheInksOfItsPatches) {
         {{kNone, kNone, kFull, kFull}}, {{kNone, kFull, kNone, kFull}},
         {{kNone, kFull, kFull, kNone}}, {{kNone, kNone, kNone, kNone}},
     };
-    for (const char* dots : {"", " --variable-dot"}) {
+    // Variable dots with the matrix method (the default dither) and with error diffusion.
+    for (const char* dots : {"", " --variable-dot", " --variable-dot --dither photo"}) {
         SCOPED_TRACE(dots);
         const ToolRun run = Tool("print --chart --quality 0 --paper \"B5 (182x257mm)\"" +
                                  std::string(dots) + " -o " + job_);
