@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "core/contexts.h"
-#include "core/help.h"
 #include "entry/papernames.h"
 #include "sheets/advanced.h"
 #include "sheets/helptopics.h"
@@ -381,14 +380,8 @@ LRESULT Notify(HWND page, DocumentContext& context, UINT code) {
     case PSN_APPLY:
         Apply(page, context);
         return PSNRET_NOERROR;
-    case PSN_QUERYCANCEL:
-        context.applied = FALSE;
-        return FALSE;
-    case PSN_HELP:
-        ShowHelp(page, context.helpFile, kPageHelp);
-        return 0;
     default:
-        return 0;
+        return SheetNotify(page, context, code, kPageHelp);
     }
 }
 

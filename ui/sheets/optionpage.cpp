@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "core/contexts.h"
-#include "core/help.h"
 #include "entry/papernames.h"
 #include "sheets/helptopics.h"
 #include "sheets/preview.h"
@@ -536,17 +535,8 @@ LRESULT Notify(HWND page, DocumentContext& context, UINT code) {
     case PSN_SETACTIVE:
         FillControls(page, context);
         return 0;
-    case PSN_APPLY:
-        ApplyToCaller(context);
-        return PSNRET_NOERROR;
-    case PSN_QUERYCANCEL:
-        context.applied = FALSE;
-        return FALSE;
-    case PSN_HELP:
-        ShowHelp(page, context.helpFile, kPageHelp);
-        return 0;
     default:
-        return 0;
+        return SheetNotify(page, context, code, kPageHelp);
     }
 }
 

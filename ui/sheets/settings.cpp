@@ -1,5 +1,8 @@
 #include "sheets/settings.h"
 
+#include <commctrl.h>
+
+#include "core/help.h"
 #include "core/module.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/forms.h"
@@ -150,6 +153,22 @@ SHORT ResolutionClass(LONG resolution_index) {
 void ApplyToCaller(DocumentContext& context) {
     if ((context.mode & DM_COPY) != 0 && context.output != nullptr) {
         std::memcpy(context.output, &context.working, kTzDevmodeSize);
+    }
+}
+
+LRESULT SheetNotify(HWND page, DocumentContext& context, UINT code, DWORD pageHelp) {
+    switch (code) {
+    case PSN_APPLY:
+        ApplyToCaller(context);
+        return PSNRET_NOERROR;
+    case PSN_QUERYCANCEL:
+        context.applied = FALSE;
+        return FALSE;
+    case PSN_HELP:
+        ShowHelp(page, context.helpFile, pageHelp);
+        return 0;
+    default:
+        return 0;
     }
 }
 

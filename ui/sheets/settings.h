@@ -45,4 +45,8 @@ SHORT ResolutionClass(LONG resolution_index);
 // A page's apply: the working DEVMODE to the caller when the caller asked for a copy.
 void ApplyToCaller(DocumentContext& context);
 
+// The sheet notifications every page answers alike: apply to the caller, cancel clearing the
+// applied flag, the sheet's Help button opening the page's topic; 0 for any other.
+LRESULT SheetNotify(HWND page, DocumentContext& context, UINT code, DWORD pageHelp);
+
 } // namespace tzui

@@ -5,7 +5,6 @@
 #include <winspool.h>
 
 #include "core/contexts.h"
-#include "core/help.h"
 #include "sheets/helptopics.h"
 #include "sheets/settings.h"
 #include "tzdataaccess/maintenance.h"
@@ -147,22 +146,6 @@ void Command(HWND page, const DocumentContext& context, int id) {
     }
 }
 
-LRESULT Notify(HWND page, DocumentContext& context, UINT code) {
-    switch (code) {
-    case PSN_APPLY:
-        ApplyToCaller(context);
-        return PSNRET_NOERROR;
-    case PSN_QUERYCANCEL:
-        context.applied = FALSE;
-        return FALSE;
-    case PSN_HELP:
-        ShowHelp(page, context.helpFile, kPageHelp);
-        return 0;
-    default:
-        return 0;
-    }
-}
-
 BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COMMAND:
@@ -171,8 +154,9 @@ BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, L
         }
         return TRUE;
     case WM_NOTIFY:
-        SetWindowLongPtrW(page, DWLP_MSGRESULT,
-                          Notify(page, context, reinterpret_cast<NMHDR*>(lparam)->code));
+        SetWindowLongPtrW(
+            page, DWLP_MSGRESULT,
+            SheetNotify(page, context, reinterpret_cast<NMHDR*>(lparam)->code, kPageHelp));
         return TRUE;
     case WM_HELP:
     case WM_CONTEXTMENU:
