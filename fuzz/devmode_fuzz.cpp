@@ -9,6 +9,7 @@
 // settings reads a DEVMODE file: refused unless they hold what they announce, else exactly
 // the file's bytes.
 #include "devmodefile.h"
+#include "devmode_builder.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
 
@@ -26,31 +27,15 @@
 #include <string>
 #include <vector>
 
+using fuzzdevmode::Build;
+using fuzzdevmode::g_defaults;
+
 namespace {
 
 constexpr uint8_t kInputPatches = 1;
 constexpr uint8_t kNoStored = 2;
 constexpr uint8_t kStoredPatches = 4;
 constexpr uint8_t kInputFile = 8;
-
-PrinterInfoRec g_info{};
-DriverDevmode g_defaults{};
-
-std::basic_string<WCHAR> Wide(const char* text) {
-    std::basic_string<WCHAR> wide;
-    for (const char* p = text; *p != '\0'; ++p) {
-        wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*p)));
-    }
-    return wide;
-}
-
-INT Build(DriverDevmode& out, const DEVMODEW* in, const DEVMODEW* stored) {
-    PrinterInfoRec info = g_info;
-    tzaccess::FormsList forms{};
-    const INT built = tzaccess::BuildDevmodeFrom(&out, in, stored, nullptr, &info, &forms);
-    tzaccess::FreeForms(&forms);
-    return built;
-}
 
 // A record of exactly the bytes the caller vouches for, so that any read past them shows.
 struct Record {
@@ -105,13 +90,8 @@ Record Patched(const uint8_t* data, size_t size) {
 
 } // namespace
 
-// The fuzzer carries the entry-point names itself; the data module is the one of this build.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tzaccess::Start(GetModuleHandleW(nullptr));
-    if (!tzaccess::SetPath(nullptr, Wide(TZ455DAT_PATH).c_str()) || !tzaccess::Load() ||
-        !tzaccess::PrinterInfo(&g_info) || !Build(g_defaults, nullptr, nullptr)) {
-        std::abort();
-    }
+    fuzzdevmode::Attach(TZ455DAT_PATH);
     return 0;
 }
 

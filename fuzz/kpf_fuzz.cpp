@@ -2,47 +2,22 @@
 // past the file, a refused file leaves the DEVMODE as it was, and a loaded one is a fixed
 // point of the builder (built again from itself, with itself as the stored DEVMODE, it stays
 // the same bytes).
+#include "devmode_builder.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
 #include "tzkpf/kpf.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 
-namespace {
+using fuzzdevmode::Build;
+using fuzzdevmode::g_defaults;
+using fuzzdevmode::g_info;
 
-PrinterInfoRec g_info{};
-DriverDevmode g_defaults{};
-
-std::basic_string<WCHAR> Wide(const char* text) {
-    std::basic_string<WCHAR> wide;
-    for (const char* p = text; *p != '\0'; ++p) {
-        wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*p)));
-    }
-    return wide;
-}
-
-INT Build(DriverDevmode& out, const DEVMODEW* in, const DEVMODEW* stored) {
-    PrinterInfoRec info = g_info;
-    tzaccess::FormsList forms{};
-    const INT built = tzaccess::BuildDevmodeFrom(&out, in, stored, nullptr, &info, &forms);
-    tzaccess::FreeForms(&forms);
-    return built;
-}
-
-} // namespace
-
-// The fuzzer carries the entry-point names itself; the data module is the one of this build.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tzaccess::Start(GetModuleHandleW(nullptr));
-    if (!tzaccess::SetPath(nullptr, Wide(TZ455DAT_PATH).c_str()) || !tzaccess::Load() ||
-        !tzaccess::PrinterInfo(&g_info) || !Build(g_defaults, nullptr, nullptr)) {
-        std::abort();
-    }
+    fuzzdevmode::Attach(TZ455DAT_PATH);
     return 0;
 }
 
