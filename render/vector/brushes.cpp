@@ -3,14 +3,10 @@
 // losing it silently.
 #include "render/vector/brushes.h"
 
-#include "render/output/writer.h"
-#include "render/vector/attributes.h"
-
 namespace tzvector {
 namespace {
 
 constexpr ULONG kMaxColour = 0xFFFFFF;
-constexpr LONG kFillPen = 1;
 
 bool Solid(const BRUSHOBJ* brush) {
     return brush != nullptr && brush->iSolidColor <= kMaxColour;
@@ -32,17 +28,6 @@ bool BrushColour(const BRUSHOBJ* brush, ULONG* colour) {
 
 bool LineBrushAccepted(BRUSHOBJ* brush) {
     return Solid(brush);
-}
-
-void ComposeFill(DevData* dev, BRUSHOBJ* brush, const POINTL*, MIX mix, const CHAR* fillCommand) {
-    if (!Solid(brush)) {
-        return;
-    }
-    SetMergeFromMix(dev, mix & 0xFF, true);
-    SetPenColour(dev, brush, kFillPen);
-    SelectPen(dev, kFillPen);
-    tzrender::PutCmd(&dev->writer, ";FT1");
-    tzrender::PutCmd(&dev->writer, fillCommand);
 }
 
 } // namespace tzvector

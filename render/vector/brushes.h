@@ -23,4 +23,8 @@ bool LineBrushAccepted(BRUSHOBJ* brush);
 void ComposeFill(DevData* dev, BRUSHOBJ* brush, const POINTL* brushOrigin, MIX mix,
                  const CHAR* fillCommand);
 
+// The rectangle filled with the brush (";RR" after its fill attributes), or with whatever fill
+// attributes are current when there is none; the thinnest rectangle fills at least one unit.
+void FillRect(DevData* dev, const RECTL* rect, BRUSHOBJ* brush, const POINTL* brushOrigin, MIX mix);
+
 } // namespace tzvector
