@@ -1,6 +1,8 @@
-// The device sheet's warnings, which the native platform records instead of showing.
-#include "uimodule.h"
+// The device sheet natively: its warnings, which the platform records instead of showing, its
+// Version page, and the permission probe of PrinterProperties, whose sheet the stand-in closes.
+#include "sheettest.h"
 
+#include "tzplatform/dialog_control.h"
 #include "tzplatform/user_control.h"
 #include "tzwide.h"
 
@@ -55,11 +57,59 @@ TEST_F(DeviceSheetWarningTest, WarnsWhenTheDataFileIsGone) {
     EXPECT_EQ(boxes[0].text, WString(TZW("ﾃﾞｰﾀﾄﾞﾗｲﾊﾞ接続失敗")));
 }
 
-// With the data module at hand the sheet still has no page to show, and says nothing.
-TEST_F(DeviceSheetWarningTest, FailsQuietlyWithoutItsPage) {
-    const auto [answer, boxes] = Init(Printer());
-    EXPECT_EQ(answer, -1);
-    EXPECT_TRUE(boxes.empty());
+class VersionPageTest : public tzuitest::SheetPageTest {};
+
+// The sheet's only page tells the product, its version and maker; OK is the sheet's own.
+TEST_F(VersionPageTest, ShowsTheProductItsVersionAndMaker) {
+    tztest::TestPrinter& printer = SheetPrinter();
+    std::vector<HWND> pages;
+    std::vector<tzuser::ControlRecord> texts;
+    tzuser::ControlRecord ok;
+    WString caption;
+    tzuser::PushSheetScript([&](HWND sheet) {
+        pages = tzuser::SheetPages(sheet);
+        HWND page = tzuser::ShowPage(sheet, 0);
+        WCHAR title[16] = {};
+        GetWindowTextW(page, title, 16);
+        caption = title;
+        for (int id : {14000, 14001, 14002, 14003}) {
+            texts.push_back(tzuser::Control(page, id));
+        }
+        ok = tzuser::Control(page, IDOK);
+        EXPECT_TRUE(tzuser::PressOk(sheet));
+    });
+    tzuser::ClearMessageBoxes();
+    // Nothing on the page reports a result, so the sheet ends as cancelled.
+    EXPECT_FALSE(ui_.PrinterProperties(nullptr, printer.handle()));
+    EXPECT_TRUE(tzuser::MessageBoxes().empty());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(caption, WString(TZW("Version")));
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(
+        texts[0].text,
+        WString(TZW("Velmor 5580 (TZ-455Pro) Printer Driver\nfor Windows 2000, Windows XP and "
+                    "Windows Vista")));
+    EXPECT_EQ(texts[1].text, WString(TZW("Kesto Corporation\n")));
+    EXPECT_EQ(texts[2].text, WString(TZW("Version 3.00")));
+    EXPECT_EQ(texts[3].text,
+              WString(TZW("Copyright © Kesto Corporation, March 2008. All rights reserved.")));
+    EXPECT_TRUE(ok.exists);
+    EXPECT_FALSE(ok.visible);
+}
+
+// Printer properties write "Permission" to learn whether the user may change the printer.
+TEST_F(DeviceSheetWarningTest, PrinterPropertiesProbesThePermission) {
+    tztest::TestPrinter& printer = Printer();
+    EXPECT_FALSE(ui_.PrinterProperties(nullptr, printer.handle()));
+    WCHAR value_name[] = TZW("Permission");
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD needed = 0;
+    ASSERT_EQ(GetPrinterDataW(printer.handle(), value_name, &type, reinterpret_cast<LPBYTE>(&value),
+                              sizeof value, &needed),
+              DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(value, 1u);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-// The printer's properties: the device sheet's protocol with the property sheet library and
-// the permission probe of PrinterProperties.
+// The printer's properties: the device sheet's protocol with the property sheet library.
 #include "uimodule.h"
 
 #include "tzwide.h"
@@ -49,21 +48,6 @@ TEST_F(DeviceSheetTest, AnswersTheHeaderResultAndDestroyReasons) {
     EXPECT_EQ(ui_.DrvDevicePropertySheets(&sheet, 0), 1);
     sheet.Reason = PROPSHEETUI_REASON_GET_ICON;
     EXPECT_EQ(ui_.DrvDevicePropertySheets(&sheet, 0), -1);
-}
-
-// Printer properties write "Permission" to learn whether the user may change the printer.
-TEST_F(DeviceSheetTest, ProbesThePermissionAndReportsASheetThatCannotBeShown) {
-    tztest::TestPrinter& printer = Printer();
-    EXPECT_FALSE(ui_.PrinterProperties(nullptr, printer.handle()));
-    WCHAR value_name[] = TZW("Permission");
-    DWORD type = 0;
-    DWORD value = 0;
-    DWORD needed = 0;
-    ASSERT_EQ(GetPrinterDataW(printer.handle(), value_name, &type, reinterpret_cast<LPBYTE>(&value),
-                              sizeof value, &needed),
-              DWORD(ERROR_SUCCESS));
-    EXPECT_EQ(type, DWORD(REG_DWORD));
-    EXPECT_EQ(value, 1u);
 }
 
 } // namespace

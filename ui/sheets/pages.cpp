@@ -7,9 +7,11 @@
 #include "sheets/optionpage.h"
 #include "sheets/utilitypage.h"
 #include "sheets/settings.h"
+#include "sheets/version.h"
 #include "tzdataaccess/devmode.h"
 
 #include <basicids.rh>
+#include <versionids.rh>
 
 namespace tzui {
 namespace {
@@ -43,34 +45,54 @@ constexpr PageKind kDocumentPages[] = {
     {IDD_UTILITY, UtilityPageProc},
 };
 
-HPROPSHEETPAGE MakePage(const PageKind& kind, DocumentContext& context, bool first) {
+PROPSHEETPAGEW PageRecord(WORD dialog, DLGPROC proc, LPARAM parameter) {
     PROPSHEETPAGEW page{};
     page.dwSize = sizeof page;
-    page.dwFlags = PSP_HASHELP | (first ? PSP_USECALLBACK : 0);
+    page.dwFlags = PSP_HASHELP;
     page.hInstance = Module();
-    page.pszTemplate = MAKEINTRESOURCEW(kind.dialog);
-    page.pfnDlgProc = kind.proc;
-    page.lParam = reinterpret_cast<LPARAM>(&context);
-    page.pfnCallback = first ? FirstPageCallback : nullptr;
-    return CreatePropertySheetPageW(&page);
+    page.pszTemplate = MAKEINTRESOURCEW(dialog);
+    page.pfnDlgProc = proc;
+    page.lParam = parameter;
+    return page;
+}
+
+// Creates the page and adds it to the sheet; FALSE when either fails.
+BOOL AddPage(PPROPSHEETUI_INFO sheet, const PROPSHEETPAGEW& record) {
+    HPROPSHEETPAGE page = CreatePropertySheetPageW(&record);
+    if (page == nullptr) {
+        return FALSE;
+    }
+    if (sheet->pfnComPropSheet(sheet->hComPropSheet, CPSFUNC_ADD_HPROPSHEETPAGE,
+                               reinterpret_cast<LPARAM>(page), 0) == 0) {
+        DestroyPropertySheetPage(page);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CanAddPages(PPROPSHEETUI_INFO sheet) {
+    if (sheet->pfnComPropSheet == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 } // namespace
 
 BOOL AddDocumentPages(DocumentContext& context, PPROPSHEETUI_INFO sheet) {
-    if (sheet->pfnComPropSheet == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!CanAddPages(sheet)) {
         return FALSE;
     }
     bool first = true;
     for (const PageKind& kind : kDocumentPages) {
-        HPROPSHEETPAGE page = MakePage(kind, context, first);
-        if (page == nullptr) {
-            return FALSE;
+        PROPSHEETPAGEW record =
+            PageRecord(kind.dialog, kind.proc, reinterpret_cast<LPARAM>(&context));
+        if (first) {
+            record.dwFlags |= PSP_USECALLBACK;
+            record.pfnCallback = FirstPageCallback;
         }
-        if (sheet->pfnComPropSheet(sheet->hComPropSheet, CPSFUNC_ADD_HPROPSHEETPAGE,
-                                   reinterpret_cast<LPARAM>(page), 0) == 0) {
-            DestroyPropertySheetPage(page);
+        if (!AddPage(sheet, record)) {
             return FALSE;
         }
         first = false;
@@ -85,10 +107,10 @@ void CloseDocumentPages(DocumentContext& context) {
     }
 }
 
-// The Version page is not built yet: the printer's sheet cannot be shown.
-BOOL AddDevicePages(DeviceContext&, PPROPSHEETUI_INFO) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
+BOOL AddDevicePages(DeviceContext& context, PPROPSHEETUI_INFO sheet) {
+    return CanAddPages(sheet) &&
+           AddPage(sheet, PageRecord(IDD_VERSION, VersionPageProc,
+                                     reinterpret_cast<LPARAM>(&context.version)));
 }
 
 } // namespace tzui

@@ -12,4 +12,8 @@ BOOL DrawPreviewItem(const DocumentContext&, const DRAWITEMSTRUCT&, int) {
     return FALSE;
 }
 
+BOOL DrawVersionPicture(const DRAWITEMSTRUCT&) {
+    return FALSE;
+}
+
 } // namespace tzui

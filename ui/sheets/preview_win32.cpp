@@ -8,6 +8,9 @@
 #include "sheets/summary.h"
 
 #include <basicids.rh>
+#include <versionids.rh>
+
+#include <utility>
 
 namespace tzui {
 namespace {
@@ -158,6 +161,23 @@ BOOL DrawPreviewItem(const DocumentContext& context, const DRAWITEMSTRUCT& item,
     default:
         return FALSE;
     }
+}
+
+BOOL DrawVersionPicture(const DRAWITEMSTRUCT& item) {
+    if (item.CtlID != IDC_VER_PICTURE) {
+        return FALSE;
+    }
+    SetStretchBltMode(item.hDC, COLORONCOLOR);
+    SetTextColor(item.hDC, RGB(0, 0, 0));
+    SetBkColor(item.hDC, RGB(255, 255, 255));
+    for (const auto& [id, operation] : {std::pair<WORD, DWORD>{IDB_VERSION_LOGO, SRCPAINT},
+                                        std::pair<WORD, DWORD>{IDB_VERSION_BACKGROUND, SRCAND}}) {
+        Picture picture(item.hDC, id);
+        if (picture.Loaded()) {
+            Stretch(item.hDC, item.rcItem, picture, operation);
+        }
+    }
+    return TRUE;
 }
 
 BOOL DrawBasicItem(const DocumentContext& context, const DRAWITEMSTRUCT& item) {
