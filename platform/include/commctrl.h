@@ -22,8 +22,10 @@
 #define TBM_SETRANGEMAX (WM_USER + 8)
 #define TBM_SETTICFREQ (WM_USER + 20)
 #define TBM_SETPAGESIZE (WM_USER + 21)
+#define TBM_GETPAGESIZE (WM_USER + 22)
 #define TBM_SETLINESIZE (WM_USER + 23)
 #define TB_THUMBPOSITION 4
+#define TB_THUMBTRACK 5
 #define TB_ENDTRACK 8
 
 // Up-down styles and messages.

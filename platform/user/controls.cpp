@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace tzuser {
 namespace {
@@ -243,6 +244,10 @@ LRESULT TrackbarMessage(Window& bar, UINT message, WPARAM, LPARAM lparam) {
         bar.high = static_cast<LONG>(lparam);
         bar.position = Clamp(bar, bar.position);
         return 0;
+    case TBM_GETPAGESIZE:
+        return bar.page;
+    case TBM_SETPAGESIZE:
+        return std::exchange(bar.page, static_cast<LONG>(lparam));
     default:
         return 0;
     }

@@ -55,6 +55,7 @@ struct Window {
     LONG low = 0;
     LONG high = 0;
     LONG position = 0;
+    LONG page = 20; // trackbars: the step of a click beside the thumb
     Window* buddy = nullptr;
 
     // Dialogs.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/module.h"
+#include "sheets/colourdialogs.h"
 #include "sheets/helptopics.h"
 #include "sheets/registered.h"
 #include "sheets/scratch.h"
@@ -430,6 +431,13 @@ void Command(HWND dialog, int id, WORD code) {
         if (code == EN_CHANGE && !editor.refreshing) {
             editor.modified = true;
             Enable(dialog, IDC_ADV_ADD, !NameBox(dialog).empty());
+        }
+        break;
+    case IDC_ADV_CORRECTION:
+        if (click) {
+            editor.modified = true;
+            ShowColourCorrection(dialog, s, editor.context->helpFile);
+            Refresh(dialog);
         }
         break;
     case IDC_ADV_LIST:

@@ -120,27 +120,20 @@ void CorrectDither(RegSetting& s, bool (&enabled)[kDithers]) {
 struct DensityDefault {
     SHORT mediaCode;
     SHORT index;
-    SHORT k;
-    SHORT cmy;
+    Densities densities;
 };
 constexpr DensityDefault kDensityDefaults[] = {
-    {1281, 0, 100, 70}, {1281, 4, 70, 40},  {1281, 12, 100, 70}, {1282, 0, 100, 70},
-    {1282, 4, 70, 40},  {1282, 8, 60, 40},  {1283, 0, 100, 60},  {1283, 4, 70, 40},
-    {1284, 0, 100, 60}, {1284, 4, 70, 40},  {1285, 4, 100, 50},  {1285, 6, 40, 100},
-    {1285, 7, 40, 100}, {1285, 8, 100, 40}, {1286, 4, 70, 60},   {1286, 8, 90, 60},
-    {1287, 4, 85, 55},  {1287, 8, 75, 60},  {1287, 10, 90, 50},  {1288, 4, 85, 55},
-    {1288, 8, 75, 60},  {1288, 10, 90, 50},
+    {1281, 0, {100, 70}}, {1281, 4, {70, 40}},  {1281, 12, {100, 70}}, {1282, 0, {100, 70}},
+    {1282, 4, {70, 40}},  {1282, 8, {60, 40}},  {1283, 0, {100, 60}},  {1283, 4, {70, 40}},
+    {1284, 0, {100, 60}}, {1284, 4, {70, 40}},  {1285, 4, {100, 50}},  {1285, 6, {40, 100}},
+    {1285, 7, {40, 100}}, {1285, 8, {100, 40}}, {1286, 4, {70, 60}},   {1286, 8, {90, 60}},
+    {1287, 4, {85, 55}},  {1287, 8, {75, 60}},  {1287, 10, {90, 50}},  {1288, 4, {85, 55}},
+    {1288, 8, {75, 60}},  {1288, 10, {90, 50}},
 };
-constexpr SHORT kFullDensity = 100;
 constexpr SHORT kLeastDensity = 1;
 
 void CorrectDensities(RegSetting& s) {
-    DensityDefault preset = {s.mediaCode, s.resolutionIndex, kFullDensity, kFullDensity};
-    for (const DensityDefault& entry : kDensityDefaults) {
-        if (entry.mediaCode == s.mediaCode && entry.index == s.resolutionIndex) {
-            preset = entry;
-        }
-    }
+    const Densities preset = DefaultDensities(s);
     const bool colour = s.colourMode == kTzSettingColour;
     SHORT* cmy[] = {&s.densityC, &s.densityM, &s.densityY};
     if (s.adjustDensity == 0) {
@@ -156,6 +149,15 @@ void CorrectDensities(RegSetting& s) {
 }
 
 } // namespace
+
+Densities DefaultDensities(const RegSetting& setting) {
+    for (const DensityDefault& entry : kDensityDefaults) {
+        if (entry.mediaCode == setting.mediaCode && entry.index == setting.resolutionIndex) {
+            return entry.densities;
+        }
+    }
+    return {kFullDensity, kFullDensity};
+}
 
 bool IsMonochrome(const RegSetting& setting) {
     return setting.colourMode != kTzSettingColour && setting.grayscale != 1;

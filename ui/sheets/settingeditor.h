@@ -23,6 +23,15 @@ struct EditorView {
     bool dithers[kDithers];    // the dither buttons enabled
 };
 
+constexpr SHORT kFullDensity = 100;
+
+// The default densities of a media type at a resolution index.
+struct Densities {
+    SHORT k;
+    SHORT cmy;
+};
+Densities DefaultDensities(const RegSetting& setting);
+
 // Monochrome rather than colour or grayscale.
 bool IsMonochrome(const RegSetting& setting);
 
