@@ -168,6 +168,21 @@
 // ShowWindow.
 #define WM_APP 0x8000
 
+// Menus: item flags and TrackPopupMenu's.
+#define MF_STRING 0x0000L
+#define MF_ENABLED 0x0000L
+#define MF_BYCOMMAND 0x0000L
+#define MF_GRAYED 0x0001L
+#define MF_DISABLED 0x0002L
+#define MF_CHECKED 0x0008L
+#define MF_POPUP 0x0010L
+#define MF_BYPOSITION 0x0400L
+#define MF_SEPARATOR 0x0800L
+#define TPM_LEFTALIGN 0x0000L
+#define TPM_RIGHTBUTTON 0x0002L
+#define TPM_NONOTIFY 0x0080L
+#define TPM_RETURNCMD 0x0100L
+
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
@@ -230,6 +245,11 @@ typedef struct tagHELPINFO {
     DWORD_PTR dwContextId;
     POINT MousePos;
 } HELPINFO, *LPHELPINFO;
+
+typedef struct tagTPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+} TPMPARAMS, *LPTPMPARAMS;
 
 typedef struct {
     DWORD style;
@@ -294,4 +314,17 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL WINAPI UpdateWindow(HWND window);
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
 LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+
+// Popup menus of text items and separators (no submenus). Natively a shown menu takes the
+// test's choice (tzplatform/dialog_control.h); the chosen command goes to the owner as
+// WM_COMMAND, or is the answer with TPM_RETURNCMD.
+HMENU WINAPI CreatePopupMenu(void);
+BOOL WINAPI DestroyMenu(HMENU menu);
+BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+// The item's previous state (MF_GRAYED, MF_DISABLED), or -1 when there is no such item.
+BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT flags);
+int WINAPI GetMenuItemCount(HMENU menu);
+BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                           const RECT* reserved_rect);
+BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 }

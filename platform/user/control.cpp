@@ -80,6 +80,17 @@ bool Type(HWND dialog, int id, const Text& text) {
     return true;
 }
 
+bool RightClick(HWND dialog, int id) {
+    Window* control = Reachable(dialog, id);
+    if (control == nullptr) {
+        return false;
+    }
+    const RECT& at = control->rect;
+    SendMessageW(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(HandleOf(control)),
+                 MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2));
+    return true;
+}
+
 bool FocusOn(HWND dialog, int id) {
     Window* control = Reachable(dialog, id);
     if (control == nullptr) {

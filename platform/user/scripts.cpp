@@ -8,6 +8,8 @@ namespace {
 struct Scripts {
     std::deque<Script> modal;
     std::deque<Script> sheets;
+    std::deque<MenuChoice> menus;
+    std::deque<FileAnswer> files;
 };
 
 Scripts& TheScripts() {
@@ -15,13 +17,21 @@ Scripts& TheScripts() {
     return *scripts;
 }
 
-void RunNext(std::deque<Script>& waiting, HWND window) {
+// Takes the oldest waiting one out before it runs, so that it may wait for the next itself.
+template <typename Function>
+std::optional<Function> TakeNext(std::deque<Function>& waiting) {
     if (waiting.empty()) {
-        return;
+        return std::nullopt;
     }
-    Script script = std::move(waiting.front());
+    Function next = std::move(waiting.front());
     waiting.pop_front();
-    script(window);
+    return next;
+}
+
+void RunNext(std::deque<Script>& waiting, HWND window) {
+    if (std::optional<Script> script = TakeNext(waiting)) {
+        (*script)(window);
+    }
 }
 
 } // namespace
@@ -34,9 +44,20 @@ void PushSheetScript(Script script) {
     TheScripts().sheets.push_back(std::move(script));
 }
 
+void PushMenuChoice(MenuChoice choice) {
+    TheScripts().menus.push_back(std::move(choice));
+}
+
+void PushFileAnswer(FileAnswer answer) {
+    TheScripts().files.push_back(std::move(answer));
+}
+
 void ClearScripts() {
-    TheScripts().modal.clear();
-    TheScripts().sheets.clear();
+    Scripts& scripts = TheScripts();
+    scripts.modal.clear();
+    scripts.sheets.clear();
+    scripts.menus.clear();
+    scripts.files.clear();
 }
 
 void RunModalScript(HWND dialog) {
@@ -45,6 +66,16 @@ void RunModalScript(HWND dialog) {
 
 void RunSheetScript(HWND sheet) {
     RunNext(TheScripts().sheets, sheet);
+}
+
+UINT ChooseFromMenu(const MenuRecord& menu) {
+    std::optional<MenuChoice> choice = TakeNext(TheScripts().menus);
+    return choice ? (*choice)(menu) : 0;
+}
+
+std::optional<Text> AnswerFileDialog(const FileDialogRecord& dialog) {
+    std::optional<FileAnswer> answer = TakeNext(TheScripts().files);
+    return answer ? (*answer)(dialog) : std::nullopt;
 }
 
 } // namespace tzuser

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,51 @@ using Text = std::basic_string<WCHAR>;
 using Script = std::function<void(HWND window)>;
 void PushModalScript(Script script);
 void PushSheetScript(Script script);
+// Drops every script, menu choice and file answer still waiting.
 void ClearScripts();
+
+// Popup menus (TrackPopupMenu): each takes the oldest choice waiting; one without a choice is
+// dismissed. A choice answers the command of the item clicked, or 0 for a click outside; a
+// separator or a disabled item cannot be clicked, so choosing one dismisses the menu.
+struct MenuItemRecord {
+    Text text;
+    UINT id = 0;
+    bool separator = false;
+    bool enabled = true;
+    bool checked = false;
+    bool operator==(const MenuItemRecord&) const = default;
+};
+struct MenuRecord {
+    HWND owner = nullptr;
+    POINT at{};
+    std::vector<MenuItemRecord> items;
+};
+using MenuChoice = std::function<UINT(const MenuRecord& menu)>;
+void PushMenuChoice(MenuChoice choice);
+
+// The file dialogs (GetOpenFileNameW, GetSaveFileNameW): each takes the oldest answer
+// waiting; one without an answer is cancelled. An answer is the name the user enters, or
+// nothing for Cancel. A name without an extension gets the default one; a missing file the
+// dialog requires (OFN_FILEMUSTEXIST) is refused and the next answer asked for; an existing
+// file to be overwritten (OFN_OVERWRITEPROMPT) is confirmed.
+struct FileFilter {
+    Text text;
+    Text pattern;
+    bool operator==(const FileFilter&) const = default;
+};
+struct FileDialogRecord {
+    bool save = false;
+    HWND owner = nullptr;
+    Text title;
+    std::vector<FileFilter> filters;
+    DWORD filterIndex = 0;
+    Text defaultExtension;
+    DWORD flags = 0;
+    DWORD capacity = 0; // nMaxFile
+    Text initialName;
+};
+using FileAnswer = std::function<std::optional<Text>(const FileDialogRecord& dialog)>;
+void PushFileAnswer(FileAnswer answer);
 
 // What a user does. Each fails (false) when the control is missing, hidden or disabled.
 // A button click: check boxes and radio buttons change, the dialog gets BN_CLICKED.
@@ -30,6 +75,9 @@ bool Choose(HWND dialog, int id, int index);
 bool ChooseText(HWND dialog, int id, const Text& text);
 // Gives an edit box the focus and replaces its text: EN_SETFOCUS, EN_CHANGE.
 bool Type(HWND dialog, int id, const Text& text);
+// A right click on the control: the dialog gets WM_CONTEXTMENU with the control's handle and
+// the middle of the control as the point.
+bool RightClick(HWND dialog, int id);
 // Moves the focus to the control (an edit box that loses it sends EN_KILLFOCUS).
 bool FocusOn(HWND dialog, int id);
 // Drags a trackbar to a position (limited to its range): WM_HSCROLL (WM_VSCROLL when
