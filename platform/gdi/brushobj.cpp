@@ -118,13 +118,17 @@ extern "C" PVOID APIENTRY BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj) {
     return pbo->pvRbrush;
 }
 
-// The driver's realisation, made the first time it is asked for; null when the brush is
-// solid, has no target or the driver cannot realise it.
+// The driver's realisation, made the first time it is asked for on each surface the brush is
+// drawn on; null when the brush is solid, has no target or the driver cannot realise it.
 extern "C" PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
     Brush* brush = BrushOf(pbo);
-    if (brush == nullptr || pbo->pvRbrush != nullptr) {
-        return brush != nullptr ? pbo->pvRbrush : nullptr;
+    if (brush == nullptr) {
+        return nullptr;
     }
+    if (pbo->pvRbrush != nullptr && brush->realisedFor == brush->target) {
+        return pbo->pvRbrush;
+    }
+    pbo->pvRbrush = nullptr;
     if (pbo->iSolidColor != kNotSolid || brush->target == nullptr || brush->realising) {
         return nullptr;
     }
@@ -142,6 +146,7 @@ extern "C" PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
         if (!device->realizeBrush(pbo, brush->target, so, nullptr, xlate, brush->hatch)) {
             pbo->pvRbrush = nullptr;
         }
+        brush->realisedFor = brush->target;
         brush->realising = false;
     }
     TzGdiDeleteXlate(xlate);

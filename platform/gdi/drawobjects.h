@@ -60,6 +60,7 @@ struct Brush : Object {
     ULONG background = 0;
     // The surface a driver realises the brush for, and the realisation it allocated.
     SURFOBJ* target = nullptr;
+    SURFOBJ* realisedFor = nullptr;
     std::vector<ULONG> realisation;
     bool realising = false;
 };

@@ -5,8 +5,7 @@ namespace tzrender {
 namespace {
 
 constexpr LONG kUnknown = -1;
-constexpr DWORD kNoColour = 0xF0000000; // never equals a real colour
-constexpr LONG kNoLineType = 10020;     // never equals a real dash count
+constexpr LONG kNoLineType = 10020; // never equals a real dash count
 
 } // namespace
 
@@ -24,7 +23,7 @@ void ResetPenAttributes(PlotWriter* writer) {
     PenAttributes& pen = writer->attributes;
     pen.merge = kUnknown;
     for (DWORD& colour : pen.penColours) {
-        colour = kNoColour;
+        colour = kNoPenColour;
     }
     pen.selectedPen = kUnknown;
     pen.width = kUnknown;

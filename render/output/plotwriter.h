@@ -39,6 +39,9 @@ struct PenState {
     CHAR scratch[kScratchSize];
 };
 
+// A cached pen colour that never equals a real colour.
+constexpr DWORD kNoPenColour = 0xF0000000;
+
 // HP-GL/2 attribute values last sent; a command goes out only when its value changes.
 struct PenAttributes {
     LONG merge;

@@ -27,6 +27,7 @@ constexpr LONG kRopSrcCopy = 204;
 constexpr LONG kNoJoin = 5;
 constexpr LONG kButt = 0;
 constexpr LONG kMicrometresPerInch = 25400;
+constexpr ULONG kWhite = 0xFFFFFF;
 
 // Merge values of the 16 mixes: pen form, source form.
 struct MixMerge {
@@ -67,10 +68,14 @@ void SendMerge(DevData* dev, LONG value) {
     }
 }
 
+bool Rgb24(const DevData* dev) {
+    return (dev->colourMode & kColourModeSurfaceMask) == kColourModeRgb24;
+}
+
 // The colour the pen takes: the value itself on a 24-bit surface, else the device colour
 // table's entry (its first entry for an index beyond it or no colour).
 ULONG ResolvedColour(const DevData* dev, bool known, ULONG colour) {
-    if ((dev->colourMode & kColourModeSurfaceMask) == kColourModeRgb24) {
+    if (Rgb24(dev)) {
         return known ? colour : 0;
     }
     if (dev->paletteEntries == nullptr || dev->paletteCount == 0) {
@@ -78,6 +83,39 @@ ULONG ResolvedColour(const DevData* dev, bool known, ULONG colour) {
     }
     return known && colour < dev->paletteCount ? dev->paletteEntries[colour]
                                                : dev->paletteEntries[0];
+}
+
+// ";PC" with the colour's red, green and blue, through the tone tables when `toned` and the
+// surface is not thresholded to monochrome: grey through the grey table, others per channel.
+void PutPen(DevData* dev, LONG pen, ULONG colour, bool toned) {
+    BYTE r = tzrender::RedOf(colour);
+    BYTE g = tzrender::GreenOf(colour);
+    BYTE b = tzrender::BlueOf(colour);
+    const bool thresholded = (dev->colourMode & kColourModeSurfaceMask) == kColourModeMonochrome;
+    if (toned && !thresholded) {
+        if (r == g && g == b) {
+            r = g = b = dev->lut[0][r];
+        } else {
+            r = dev->lut[1][r];
+            g = dev->lut[2][g];
+            b = dev->lut[3][b];
+        }
+    }
+    PutFormatted(dev, ";PC%d,%l,%l,%l", {pen, r, g, b});
+}
+
+// Pens 1-3 only, sent when the colour differs from the cache; the line pens are corrected
+// only with the job's line-colour correction.
+void SetResolvedPen(DevData* dev, ULONG colour, LONG pen) {
+    if (pen < 1 || pen > 3) {
+        return;
+    }
+    DWORD& cached = dev->writer.attributes.penColours[pen - 1];
+    if (colour == cached) {
+        return;
+    }
+    PutPen(dev, pen, colour, dev->adjustMode != 0 || pen == 1);
+    cached = colour;
 }
 
 // The smallest n with n * n >= value.
@@ -195,32 +233,27 @@ void SetMerge(DevData* dev, LONG rop) {
     SendMerge(dev, rop);
 }
 
-void SetPenColour(DevData* dev, const BRUSHOBJ* brush, LONG pen) {
-    if (pen < 1 || pen > 3) {
-        return;
-    }
+void SetPenColour(DevData* dev, BRUSHOBJ* brush, LONG pen) {
     ULONG value = 0;
     const bool known = BrushColour(brush, &value);
-    const ULONG colour = ResolvedColour(dev, known, value);
-    DWORD& cached = dev->writer.attributes.penColours[pen - 1];
-    if (colour == cached) {
-        return;
+    SetResolvedPen(dev, ResolvedColour(dev, known, value), pen);
+}
+
+void SetPenColourOf(DevData* dev, ULONG colour, LONG pen) {
+    SetResolvedPen(dev, ResolvedColour(dev, true, colour), pen);
+}
+
+void SendPatternPen(DevData* dev, LONG pen, ULONG colour) {
+    if (!Rgb24(dev)) {
+        const bool inTable = dev->paletteEntries != nullptr && colour < dev->paletteCount;
+        colour = inTable ? dev->paletteEntries[colour] : kWhite;
     }
-    BYTE r = tzrender::RedOf(colour);
-    BYTE g = tzrender::GreenOf(colour);
-    BYTE b = tzrender::BlueOf(colour);
-    const bool thresholded = (dev->colourMode & kColourModeSurfaceMask) == kColourModeMonochrome;
-    if (!thresholded && (dev->adjustMode != 0 || pen == 1)) {
-        if (r == g && g == b) {
-            r = g = b = dev->lut[0][r];
-        } else {
-            r = dev->lut[1][r];
-            g = dev->lut[2][g];
-            b = dev->lut[3][b];
-        }
-    }
-    PutFormatted(dev, ";PC%d,%l,%l,%l", {pen, r, g, b});
-    cached = colour;
+    PutPen(dev, pen, colour, true);
+}
+
+void ForgetPenColours(DevData* dev) {
+    std::fill(std::begin(dev->writer.attributes.penColours),
+              std::end(dev->writer.attributes.penColours), tzrender::kNoPenColour);
 }
 
 void SelectPen(DevData* dev, LONG pen) {

@@ -18,7 +18,14 @@ void SetMergeFromMix(DevData* dev, ULONG mix, bool penForm);
 // A raster operation 0-255, or -1 for no merge.
 void SetMerge(DevData* dev, LONG rop);
 // Pen 1-3 takes the brush's colour; other pens are ignored.
-void SetPenColour(DevData* dev, const BRUSHOBJ* brush, LONG pen);
+void SetPenColour(DevData* dev, BRUSHOBJ* brush, LONG pen);
+// The same with a colour of the surface: RGB on a 24-bit surface, else a colour table index.
+void SetPenColourOf(DevData* dev, ULONG colour, LONG pen);
+// A pattern's pen takes a colour of the surface (white for an index beyond the colour table),
+// always sent and not cached.
+void SendPatternPen(DevData* dev, LONG pen, ULONG colour);
+// Pens 1-3 were given other colours behind the cache: their next colours are sent again.
+void ForgetPenColours(DevData* dev);
 void SelectPen(DevData* dev, LONG pen);
 // Always sent: the width in tenths of a device pixel, as millimetres.
 void SetPenWidth(DevData* dev, LONG tenths);

@@ -1,6 +1,6 @@
-// Solid brushes become pen 1's colour and a solid fill type. The driver realises no brush yet:
-// hatch and pattern brushes are refused, so GDI reports their drawing as failed instead of
-// losing it silently.
+// What the drawing calls ask of a brush: its realisation, the colour a pen takes from it and
+// whether a line or an area can be drawn with it. Brushes the plotter cannot draw are refused,
+// so GDI reports their drawing as failed instead of losing it silently.
 #include "render/vector/brushes.h"
 
 namespace tzvector {
@@ -12,22 +12,53 @@ bool Solid(const BRUSHOBJ* brush) {
     return brush != nullptr && brush->iSolidColor <= kMaxColour;
 }
 
-} // namespace
-
-BOOL RealizeBrush(BRUSHOBJ*, SURFOBJ*, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) {
-    return FALSE;
+bool Hatched(const RealisedBrush* brush) {
+    return brush->hatch < kPatternBrush;
 }
 
-bool BrushColour(const BRUSHOBJ* brush, ULONG* colour) {
-    if (!Solid(brush)) {
+} // namespace
+
+const RealisedBrush* Realised(BRUSHOBJ* brush) {
+    if (brush == nullptr || Solid(brush)) {
+        return nullptr;
+    }
+    return static_cast<const RealisedBrush*>(BRUSHOBJ_pvGetRbrush(brush));
+}
+
+bool BrushColour(BRUSHOBJ* brush, ULONG* colour) {
+    if (Solid(brush)) {
+        *colour = brush->iSolidColor;
+        return true;
+    }
+    const RealisedBrush* realised = Realised(brush);
+    if (realised == nullptr) {
         return false;
     }
-    *colour = brush->iSolidColor;
-    return true;
+    if (realised->colourCount == 1) {
+        *colour = BrushColours(realised)[0];
+        return true;
+    }
+    if (Hatched(realised) && realised->colourCount >= 2) {
+        *colour = BrushColours(realised)[kHatchLines];
+        return true;
+    }
+    return false;
 }
 
 bool LineBrushAccepted(BRUSHOBJ* brush) {
-    return Solid(brush);
+    if (Solid(brush)) {
+        return true;
+    }
+    const RealisedBrush* realised = Realised(brush);
+    return realised != nullptr && (Hatched(realised) || realised->colourCount == 1);
+}
+
+bool FillBrushAccepted(BRUSHOBJ* brush) {
+    if (LineBrushAccepted(brush)) {
+        return true;
+    }
+    const RealisedBrush* realised = Realised(brush);
+    return realised != nullptr && realised->grid != 0;
 }
 
 } // namespace tzvector

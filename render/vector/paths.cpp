@@ -155,7 +155,7 @@ BOOL StrokePath(DevData* dev, SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* px
 // Fill brushes the driver cannot compose are refused rather than leaving an unfilled polygon.
 BOOL FillPath(DevData* dev, SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
               POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
-    if (ppo == nullptr || ComplexClip(pco) || !LineBrushAccepted(pbo)) {
+    if (ppo == nullptr || ComplexClip(pco) || !FillBrushAccepted(pbo)) {
         return FALSE;
     }
     if (InsideClip(dev, ppo, pco, Bounds::Fill)) {
@@ -168,7 +168,7 @@ BOOL StrokeAndFillPath(DevData* dev, SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, XFORM
                        BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
                        POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
     if (ppo == nullptr || ComplexClip(pco) || !LineBrushAccepted(pboStroke) ||
-        !LineBrushAccepted(pboFill)) {
+        !FillBrushAccepted(pboFill)) {
         return FALSE;
     }
     if (InsideClip(dev, ppo, pco, Bounds::Fill)) {

@@ -689,7 +689,7 @@ BOOL APIENTRY RecordRealisation(BRUSHOBJ* pbo, SURFOBJ*, SURFOBJ* pattern, SURFO
     return TRUE;
 }
 
-TEST_F(RenderTest, HatchBrushesAreRealisedByTheSurfacesDriverOnce) {
+TEST_F(RenderTest, HatchBrushesAreRealisedByTheSurfacesDriverOncePerSurface) {
     HDEV device = TzGdiCreateDevice();
     ASSERT_TRUE(TzGdiSetDeviceRealizeBrush(device, RecordRealisation));
     Bitmap target(BMF_8BPP, 8, 8, 8);
@@ -727,6 +727,15 @@ TEST_F(RenderTest, HatchBrushesAreRealisedByTheSurfacesDriverOnce) {
     EXPECT_EQ(BRUSHOBJ_pvGetRbrush(solid), nullptr);
     EXPECT_EQ(gRealised.calls, 2);
     EXPECT_EQ(TzGdiCreateHatchBrush(HS_DDI_MAX, 0, 0), nullptr);
+
+    // Drawn on another surface, the brush is realised again for that one, once.
+    gRealise = true;
+    Bitmap other(BMF_8BPP, 8, 8, 8);
+    ASSERT_TRUE(EngAssociateSurface(other.so()->hsurf, device, 0));
+    ASSERT_TRUE(TzGdiSetBrushTarget(hatch, other.so()));
+    EXPECT_NE(BRUSHOBJ_pvGetRbrush(hatch), nullptr);
+    EXPECT_NE(BRUSHOBJ_pvGetRbrush(hatch), nullptr);
+    EXPECT_EQ(gRealised.calls, 3);
     TzGdiDeleteBrush(hatch);
     TzGdiDeleteBrush(refused);
     TzGdiDeleteBrush(solid);
