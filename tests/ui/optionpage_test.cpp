@@ -3,6 +3,7 @@
 // clamp and the reset to the driver's defaults.
 #include "sheettest.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -108,13 +109,11 @@ TEST_F(OptionPageTest, ShowsTheDevmode) {
             EXPECT_EQ(updown.high, box.high);
             EXPECT_EQ(Number(updown.position), WString(box.text));
         }
-        for (int id : {kRatioBox, kConnect, kGapBox, kTopFeedBox, kRasterise, kInitialize}) {
+        for (int id : {kRatioBox, kConnect, kGapBox, kTopFeedBox, kRasterise, kLoad, kSave,
+                       kVersion, kInitialize}) {
             EXPECT_TRUE(Enabled(page, id)) << id;
         }
         EXPECT_FALSE(Enabled(page, kFitTarget));
-        for (int id : {kLoad, kSave, kVersion}) {
-            EXPECT_FALSE(Enabled(page, id)) << id << " waits for its dialog";
-        }
     });
     EXPECT_EQ(AsDriver(out).ScaleRatio, 150u);
     EXPECT_EQ(AsDriver(out).AutoConnectGap, 25u);
@@ -344,6 +343,45 @@ TEST_F(OptionPageTest, InitializePutsBackTheDriversDefaults) {
     EXPECT_EQ(AsDriver(out).SelectedSetting, 0);
     EXPECT_EQ(AsDriver(out).dm.dmPaperSize, AsDriver(untouched).dm.dmPaperSize);
     EXPECT_EQ(out, untouched);
+}
+
+TEST_F(OptionPageTest, InitializeKeepsThePresentSettingLastConfirmed) {
+    DevmodeBuffer in = Defaults();
+    DriverDevmode& devmode = AsDriver(in);
+    int media = static_cast<int>(devmode.PaperType.id) - kTzFirstMediaCode;
+    RegSetting& present = devmode.RegisteredSettings[media][kTzPresentSlot];
+    present = devmode.RegisteredSettings[media][1];
+    present.factoryNumber = 0;
+    present.dryingSeconds = 42;
+    devmode.SelectedSetting = -1;
+    DevmodeBuffer out;
+    Run(in, out, [](HWND page) { EXPECT_TRUE(tzuser::Click(page, kInitialize)); });
+    const DriverDevmode& reset = AsDriver(out);
+    EXPECT_EQ(reset.SelectedSetting, 0);
+    EXPECT_EQ(
+        std::memcmp(&reset.RegisteredSettings[media][kTzPresentSlot], &present, sizeof(RegSetting)),
+        0);
+}
+
+TEST_F(OptionPageTest, VersionShowsTheVersionDialogEvenWithoutPermission) {
+    for (DWORD mode : {tzuitest::kPromptCopy, tzuitest::kPromptCopy | DM_NOPERMISSION}) {
+        SCOPED_TRACE(mode);
+        WString caption;
+        bool ok_shown = false;
+        tzuser::PushModalScript([&](HWND dialog) {
+            WCHAR text[32] = {};
+            GetWindowTextW(dialog, text, 32);
+            caption = text;
+            ok_shown = tzuser::Control(dialog, IDOK).visible;
+            EXPECT_TRUE(tzuser::Click(dialog, IDOK));
+        });
+        DevmodeBuffer out;
+        Run(
+            Defaults(), out, [](HWND page) { EXPECT_TRUE(tzuser::Click(page, kVersion)); }, mode);
+        EXPECT_EQ(caption, u"Version");
+        EXPECT_TRUE(ok_shown);
+        tzuser::ClearScripts();
+    }
 }
 
 TEST_F(OptionPageTest, WithoutPermissionTheSettingsAreDisabled) {

@@ -6,8 +6,11 @@
 #include "entry/papernames.h"
 #include "sheets/helptopics.h"
 #include "sheets/preview.h"
+#include "sheets/scratch.h"
 #include "sheets/settings.h"
+#include "sheets/setupfiles.h"
 #include "sheets/summary.h"
+#include "sheets/version.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
 #include "tzdataaccess/forms.h"
@@ -40,7 +43,7 @@ constexpr DWORD kUpDownStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_ARROWKEYS
 
 enum ScaleMode : DWORD { kNormal = 0, kRatio = 1, kFit = 2 };
 
-// The controls that change a setting; "Load", "Save" and "Version" wait for their dialogs.
+// The controls that change a setting; "Version" only shows.
 constexpr int kSettingControls[] = {
     IDC_OPT_NORMAL,
     IDC_OPT_RATIO,
@@ -61,6 +64,8 @@ constexpr int kSettingControls[] = {
     IDC_OPT_GAP_UNIT,
     IDC_OPT_16BIT,
     IDC_OPT_RASTERISE,
+    IDC_OPT_LOAD,
+    IDC_OPT_SAVE,
     IDC_OPT_INITIALIZE,
     IDC_OPT_FIT_TARGET,
 };
@@ -403,7 +408,7 @@ void SetRasterising(HWND page, DocumentContext& context) {
 }
 
 // Every setting back to the driver's: the default DEVMODE with the factory registered settings,
-// the first of them in force.
+// the first of them in force; the current media type keeps the present setting last confirmed.
 void Initialize(HWND page, DocumentContext& context) {
     if (MessageBoxW(page, HiddenText(page, IDC_OPT_INITIALIZE_TEXT).c_str(),
                     HiddenText(page, IDC_OPT_INITIALIZE_CAPTION).c_str(),
@@ -417,9 +422,12 @@ void Initialize(HWND page, DocumentContext& context) {
                               kTzUserSizes);
     context.staleControls = TRUE;
     tzaccess::ResetSettings(&devmode);
-    int media = static_cast<int>(devmode.PaperType.id) - kTzFirstMediaCode;
-    if (media >= 0 && media < kTzMediaTypes && devmode.SettingCounts[media] > 0) {
-        tzaccess::ApplySetting(&devmode, &devmode.RegisteredSettings[media][0]);
+    int media = MediaIndex(static_cast<LONG>(devmode.PaperType.id));
+    if (media >= 0) {
+        Scratch().Present(devmode.RegisteredSettings[media][kTzPresentSlot]);
+        if (devmode.SettingCounts[media] > 0) {
+            tzaccess::ApplySetting(&devmode, &devmode.RegisteredSettings[media][0]);
+        }
     }
     FillControls(page, context);
 }
@@ -501,6 +509,21 @@ void Command(HWND page, DocumentContext& context, int id, WORD code) {
     case IDC_OPT_INITIALIZE:
         if (clicked) {
             Initialize(page, context);
+        }
+        break;
+    case IDC_OPT_SAVE:
+        if (clicked) {
+            SaveSetupFile(page, context);
+        }
+        break;
+    case IDC_OPT_LOAD:
+        if (clicked && LoadSetupFile(page, context)) {
+            FillControls(page, context);
+        }
+        break;
+    case IDC_OPT_VERSION:
+        if (clicked) {
+            ShowVersion(page, context.version);
         }
         break;
     default:

@@ -57,6 +57,14 @@ void SettingsScratch::Restore(DriverDevmode& devmode) const {
     }
 }
 
+bool SettingsScratch::Present(RegSetting& setting) const {
+    if (records_ == nullptr) {
+        return false;
+    }
+    setting = records_[kScratchRecords - 1];
+    return true;
+}
+
 SettingsScratch& Scratch() {
     static SettingsScratch scratch;
     return scratch;

@@ -27,6 +27,8 @@ public:
     // The block back into the lists; the present setting goes to the DEVMODE's current media
     // type.
     void Restore(DriverDevmode& devmode) const;
+    // The present setting kept last (record 21); false when the block is not open.
+    bool Present(RegSetting& setting) const;
 
 private:
     HGLOBAL memory_ = nullptr;
