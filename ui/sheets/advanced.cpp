@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "core/help.h"
 #include "core/module.h"
 #include "sheets/colourdialogs.h"
 #include "sheets/helptopics.h"
@@ -9,6 +10,7 @@
 #include "sheets/scratch.h"
 #include "sheets/settingeditor.h"
 #include "sheets/settings.h"
+#include "sheets/settingsmenu.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
 
@@ -468,6 +470,19 @@ void Command(HWND dialog, int id, WORD code) {
     }
 }
 
+// The list's context menu acts on the record in the list position.
+void ListMenu(HWND dialog, LPARAM point) {
+    const bool removable = UserRecord() && IsSetting(Working(), editor.media, editor.position) &&
+                           Working().SettingCounts[editor.media] > 1;
+    const UINT command = ChooseFromSettingsMenu(dialog, point, removable);
+    if (command == kSettingsMenuHelp) {
+        ShowHelp(dialog, editor.context->helpFile,
+                 HelpContextOf(kHelpTopics, kOtherHelp, IDC_ADV_LIST));
+    } else if (command != 0) {
+        Command(dialog, static_cast<int>(command), BN_CLICKED);
+    }
+}
+
 void Scroll(HWND dialog, HWND slider, WORD code) {
     if (code != TB_THUMBPOSITION && code != TB_ENDTRACK) {
         return;
@@ -497,7 +512,10 @@ INT_PTR CALLBACK AdvancedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
         return TRUE;
     case WM_HELP:
     case WM_CONTEXTMENU:
-        if (editor.context != nullptr) {
+        if (editor.context != nullptr && message == WM_CONTEXTMENU &&
+            reinterpret_cast<HWND>(wparam) == GetDlgItem(dialog, IDC_ADV_LIST)) {
+            ListMenu(dialog, lparam);
+        } else if (editor.context != nullptr) {
             ShowControlHelp(dialog, editor.context->helpFile, kHelpTopics, kOtherHelp, message,
                             wparam, lparam);
         }
