@@ -112,3 +112,31 @@ extern "C" BOOL APIENTRY CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul) {
     clip->next += n;
     return clip->next < total ? TRUE : FALSE;
 }
+
+// The region's outline as a path the caller deletes with EngDeletePath: one closed figure per
+// rectangle, all running the same way, so that the winding rule fills their union.
+extern "C" PATHOBJ* APIENTRY CLIPOBJ_ppoGetPath(CLIPOBJ* pco) {
+    Clip* clip = ClipOf(pco);
+    if (clip == nullptr || clip->co.iDComplexity == DC_TRIVIAL) {
+        return nullptr;
+    }
+    PATHOBJ* path = EngCreatePath();
+    if (path == nullptr) {
+        return nullptr;
+    }
+    const bool complex = clip->co.iDComplexity == DC_COMPLEX;
+    const RECTL* rects = complex ? clip->rects.data() : &clip->co.rclBounds;
+    const size_t count = complex ? clip->rects.size() : 1;
+    for (size_t i = 0; i < count; ++i) {
+        const RECTL& r = rects[i];
+        POINTFIX corners[3] = {{r.right * 16, r.top * 16},
+                               {r.right * 16, r.bottom * 16},
+                               {r.left * 16, r.bottom * 16}};
+        if (!PATHOBJ_bMoveTo(path, POINTFIX{r.left * 16, r.top * 16}) ||
+            !PATHOBJ_bPolyLineTo(path, corners, 3) || !PATHOBJ_bCloseFigure(path)) {
+            EngDeletePath(path);
+            return nullptr;
+        }
+    }
+    return path;
+}

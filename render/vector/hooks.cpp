@@ -152,5 +152,12 @@ extern "C" BOOL APIENTRY DrvRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURF
 
 extern "C" BOOL APIENTRY DrvCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco,
                                      XLATEOBJ* pxlo, RECTL* prclDest, POINTL* pptlSrc) {
-    return tzvector::CopyBits(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
+    if (psoSrc != nullptr && psoSrc->iType != STYPE_BITMAP) {
+        return tzvector::CopyFromDevice(psoDest, prclDest);
+    }
+    DevData* dev = DrawingDev(psoDest);
+    if (dev == nullptr) {
+        return FALSE;
+    }
+    return tzvector::CopyBits(dev, psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
 }

@@ -1,0 +1,255 @@
+// Block transfers and paints as HP-GL/2: the steps of a ROP3 as merged rectangle fills and
+// pictures, the clip rectangles in the page's scan order, the paint of a complex region as its
+// outline, and the proportional clipping of stretched transfers.
+#include "render/vector/blocktransfers.h"
+#include "render/vector/stretchspans.h"
+
+#include "render/vector/attributes.h"
+#include "vector_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tzvector::Span;
+
+class BlockTransferTest : public tzrendertest::VectorFixture {
+protected:
+    void SetUp() override {
+        VectorFixture::SetUp();
+        dev->writer.jobFlags |= tzrender::kVectorPagePrimary;
+    }
+    void TearDown() override {
+        for (HSURF s : surfaces_) {
+            EngDeleteSurface(s);
+        }
+        for (CLIPOBJ* c : clips_) {
+            EngDeleteClip(c);
+        }
+        VectorFixture::TearDown();
+    }
+    // A 24-bit bitmap of width x height pixels, all of one colour (0xBBGGRR).
+    SURFOBJ* Bitmap(LONG width, LONG height, ULONG colour = 0xFFFFFF) {
+        const LONG stride = (width * 3 + 3) & ~3;
+        HSURF s = reinterpret_cast<HSURF>(
+            EngCreateBitmap({width, height}, stride, BMF_24BPP, BMF_TOPDOWN, nullptr));
+        surfaces_.push_back(s);
+        SURFOBJ* so = EngLockSurface(s);
+        auto* bits = static_cast<BYTE*>(so->pvScan0);
+        for (LONG y = 0; y < height; ++y) {
+            for (LONG x = 0; x < width; ++x) {
+                BYTE* p = bits + y * so->lDelta + 3 * x;
+                p[0] = static_cast<BYTE>(colour >> 16);
+                p[1] = static_cast<BYTE>(colour >> 8);
+                p[2] = static_cast<BYTE>(colour);
+            }
+        }
+        locked_.push_back(so);
+        return so;
+    }
+    CLIPOBJ* Clip(const std::vector<RECTL>& rects) {
+        clips_.push_back(TzGdiCreateClip(rects.data(), static_cast<ULONG>(rects.size())));
+        return clips_.back();
+    }
+    BOOL Blt(SURFOBJ* source, CLIPOBJ* clip, RECTL dest, BRUSHOBJ* brush, ROP4 rop4) {
+        POINTL from = {0, 0};
+        return tzvector::BitBlt(dev, nullptr, source, nullptr, clip, nullptr, &dest, &from, nullptr,
+                                brush, nullptr, rop4);
+    }
+
+    std::vector<HSURF> surfaces_;
+    std::vector<SURFOBJ*> locked_;
+    std::vector<CLIPOBJ*> clips_;
+};
+
+// The merge values and rectangle extents written, in order.
+std::vector<std::string> MergesAndRectangles(const std::string& bytes) {
+    std::vector<std::string> found;
+    for (size_t at = bytes.find(';'); at != std::string::npos; at = bytes.find(';', at + 1)) {
+        const size_t end = bytes.find(';', at + 1);
+        const std::string command =
+            bytes.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        if (command.rfind("MC", 0) == 0 || command.rfind("RR", 0) == 0) {
+            found.push_back(command);
+        }
+    }
+    return found;
+}
+
+TEST_F(BlockTransferTest, DestinationUnchangedDrawsNothingAndKeepsTheWindow) {
+    const RECTL window = {1, 2, 30, 40};
+    tzvector::SetClipWindow(dev, &window);
+    Taken();
+    SURFOBJ* source = Bitmap(4, 4);
+    EXPECT_TRUE(Blt(source, nullptr, {0, 0, 4, 4}, Solid(0), 0xAAAA));
+    EXPECT_TRUE(Blt(source, nullptr, {0, 0, 4, 4}, Solid(0), 0xAACC)); // the background's ROP3
+    EXPECT_EQ(Taken(), "");
+}
+
+TEST_F(BlockTransferTest, EachStepRunsUnderItsOwnMerge) {
+    struct Case {
+        ROP4 rop4;
+        std::vector<std::string> commands;
+    };
+    const Case kCases[] = {
+        {0xF0F0, {"RR4,4"}}, // pattern copy: no merge before any other
+        {0xB8B8, {"MC1,90", "RR4,4", "MC1,136", "MC1,90", "RR4,4"}},
+        {0x0000, {"MC1,0", "RR4,4"}}, // a constant: no brush
+        {0xFFFF, {"MC1,255", "RR4,4"}},
+        {0x5555, {"MC1,85", "RR4,4"}},
+        {0x6666, {"MC1,102"}}, // the source alone: a picture
+        {0xFBFB, {"MC1,238"}}, // source OR (NOT source OR brush)
+        {0x1C1C, {"MC1,160", "RR4,4", "MC1,238", "MC1,90", "RR4,4"}},
+    };
+    SURFOBJ* source = Bitmap(4, 4);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.rop4);
+        tzrender::ResetPenAttributes(&dev->writer);
+        EXPECT_TRUE(Blt(source, nullptr, {0, 0, 4, 4}, Solid(0x0000FF), c.rop4));
+        EXPECT_EQ(MergesAndRectangles(Taken()), c.commands);
+    }
+}
+
+TEST_F(BlockTransferTest, APatternStepRemovesTheWindowAndFillsTheClippedDestination) {
+    const RECTL window = {1, 2, 30, 40};
+    tzvector::SetClipWindow(dev, &window);
+    Taken();
+    // The corner (2, 3) is plotter (3, 2).
+    EXPECT_TRUE(Blt(nullptr, Clip({{2, 3, 50, 50}}), {0, 0, 10, 20}, Solid(0), 0xF0F0));
+    EXPECT_EQ(Taken(), ";IW;PE7<=ec;PC1,0,0,0;SP1;FT1;RR17,8");
+    EXPECT_TRUE(Blt(nullptr, Clip({{20, 30, 50, 50}}), {0, 0, 10, 20}, Solid(0), 0xF0F0));
+    EXPECT_EQ(Taken(), "");
+}
+
+TEST_F(BlockTransferTest, ComplexClipsFollowThePageKindsScanOrder) {
+    // Extents tell the rectangles apart: a 2 x 2, b 3 x 2 to its right, c 2 x 4 below a.
+    const std::vector<RECTL> parts = {{0, 0, 2, 2}, {10, 0, 13, 2}, {0, 10, 2, 14}};
+    const char* a = "RR2,2";
+    const char* b = "RR2,3";
+    const char* c = "RR4,2";
+    struct Case {
+        DWORD pageKind;
+        std::vector<std::string> order;
+    };
+    const Case kCases[] = {
+        {1, {a, b, c}},
+        {0xFF000001, {c, a, b}}, // right and up
+        {0xFF000002, {b, a, c}}, // left and down
+        {2, {c, b, a}},          // left and up
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.pageKind);
+        dev->pageKind = k.pageKind;
+        EXPECT_TRUE(Blt(nullptr, Clip(parts), {0, 0, 20, 20}, Solid(0), 0xF0F0));
+        const std::string bytes = Taken();
+        EXPECT_EQ(MergesAndRectangles(bytes), k.order);
+        // A solid brush's attributes once, then the bare rectangles.
+        EXPECT_EQ(bytes.find(";FT1"), bytes.rfind(";FT1"));
+    }
+}
+
+TEST_F(BlockTransferTest, CopiesNeedAPageThatTakesPictures) {
+    SURFOBJ* source = Bitmap(4, 4);
+    RECTL dest = {0, 0, 4, 4};
+    POINTL from = {0, 0};
+    dev->writer.jobFlags &= ~tzrender::kVectorPagePrimary;
+    dev->writer.jobFlags |= tzrender::kVectorPageOther;
+    EXPECT_TRUE(tzvector::CopyBits(dev, nullptr, source, nullptr, nullptr, &dest, &from));
+    EXPECT_EQ(Taken(), "");
+    dev->writer.jobFlags |= tzrender::kVectorPagePrimary;
+    dev->writer.attributes.merge = 0x66;
+    EXPECT_TRUE(tzvector::CopyBits(dev, nullptr, source, nullptr, nullptr, &dest, &from));
+    EXPECT_EQ(MergesAndRectangles(Taken()), std::vector<std::string>{"MC1,204"});
+}
+
+TEST_F(BlockTransferTest, ACopyFromTheDeviceSurfaceIsWhite) {
+    SURFOBJ* target = Bitmap(3, 2, 0x000000);
+    RECTL dest = {0, 0, 3, 2};
+    EXPECT_TRUE(tzvector::CopyFromDevice(target, &dest));
+    const auto* bits = static_cast<const BYTE*>(target->pvScan0);
+    for (LONG y = 0; y < 2; ++y) {
+        for (LONG i = 0; i < 9; ++i) {
+            EXPECT_EQ(bits[y * target->lDelta + i], 0xFF);
+        }
+    }
+}
+
+TEST_F(BlockTransferTest, PaintsFillTheClipOrItsOutline) {
+    SURFOBJ* page = Bitmap(40, 30);
+    const RECTL window = {1, 2, 3, 4};
+    tzvector::SetClipWindow(dev, &window);
+    Taken();
+    EXPECT_TRUE(tzvector::Paint(dev, page, Clip({{2, 3, 12, 13}}), Solid(0), nullptr,
+                                R2_COPYPEN | R2_COPYPEN << 8));
+    EXPECT_EQ(MergesAndRectangles(Taken()), std::vector<std::string>{"RR10,10"});
+    EXPECT_TRUE(
+        tzvector::Paint(dev, page, nullptr, Solid(0), nullptr, R2_COPYPEN | R2_COPYPEN << 8));
+    EXPECT_EQ(MergesAndRectangles(Taken()), std::vector<std::string>{"RR30,40"});
+    // Two rectangles as two polygons filled by the winding rule.
+    EXPECT_TRUE(tzvector::Paint(dev, page, Clip({{0, 0, 2, 2}, {4, 0, 6, 2}}), Solid(0), nullptr,
+                                R2_COPYPEN | R2_COPYPEN << 8));
+    const std::string bytes = Taken();
+    EXPECT_NE(bytes.find(";PM0"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(";PM1"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(";PM2;FT1;FP1"), std::string::npos) << bytes;
+}
+
+TEST(StretchSpans, ClippingCutsBothSidesInProportion) {
+    struct Case {
+        const char* name;
+        Span dest, source;
+        LONG size, low, high;
+        bool drawn;
+        Span clippedDest, clippedSource;
+    };
+    const Case kCases[] = {
+        {"source beyond the bitmap", {0, 100}, {-10, 40}, 30, 0, 1000, true, {20, 80}, {0, 30}},
+        {"destination beyond the clip", {0, 100}, {0, 50}, 50, 25, 60, true, {25, 60}, {12, 30}},
+        {"mirrored", {100, 0}, {0, 50}, 50, 25, 60, true, {60, 25}, {20, 38}},
+        {"shrunk", {0, 10}, {0, 40}, 40, 5, 100, true, {5, 10}, {20, 40}},
+        {"outside the clip", {0, 100}, {0, 50}, 50, 200, 300, false, {}, {}},
+        {"outside the bitmap", {0, 100}, {60, 80}, 50, 0, 1000, false, {}, {}},
+        {"empty source", {0, 100}, {5, 5}, 50, 0, 1000, false, {}, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Span dest = c.dest, source = c.source;
+        ASSERT_EQ(tzvector::ClipSpans(&dest, &source, c.size, c.low, c.high), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(dest.from, c.clippedDest.from);
+            EXPECT_EQ(dest.to, c.clippedDest.to);
+            EXPECT_EQ(source.from, c.clippedSource.from);
+            EXPECT_EQ(source.to, c.clippedSource.to);
+        }
+    }
+}
+
+TEST(StretchSpans, SlicesTakeTheirShareOfTheSource) {
+    struct Case {
+        Span dest;
+        LONG offset, length;
+        Span source;
+    };
+    const Case kCases[] = {
+        {{0, 100}, 0, 30, {10, 25}},  {{0, 100}, 90, 10, {55, 60}}, {{100, 0}, 0, 30, {45, 60}},
+        {{100, 0}, 90, 10, {10, 15}}, {{0, 1000}, 0, 1, {10, 11}}, // never empty
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.offset);
+        const Span s = tzvector::SliceSource(c.dest, {10, 60}, c.offset, c.length);
+        EXPECT_EQ(s.from, c.source.from);
+        EXPECT_EQ(s.to, c.source.to);
+    }
+}
+
+TEST(StretchSpans, ABackwardsSourceMirrorsTheDestination) {
+    Span dest = {0, 100}, source = {50, 0};
+    tzvector::Orient(&dest, &source);
+    EXPECT_EQ(dest.from, 100);
+    EXPECT_EQ(dest.to, 0);
+    EXPECT_EQ(source.from, 0);
+    EXPECT_EQ(source.to, 50);
+}
+
+} // namespace
