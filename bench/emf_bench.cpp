@@ -1,13 +1,22 @@
 // A synthetic drawing of a million records (polylines, polygons, rectangles, object selections,
 // text with spacing, a few bitmaps): read alone, and played through the device context model
-// into a page's scene. Counters: records per second.
+// into a vector job of the built render module. Counters: records per second.
+#include <windows.h>
+#include <winspool.h>
+
 #include "tzemf/reader.h"
 #include "tzhost/emf.h"
+#include "tzhost/host.h"
+#include "tzhost/jobdevmode.h"
+#include "tzplatform/spooler_control.h"
+#include "tzwide.h"
 
 #include "emf_builder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,58 +72,57 @@ const std::vector<uint8_t>& TheDrawing() {
     return drawing;
 }
 
-// Takes the records and does nothing with them.
-class Discard : public tzemf::Sink {
-public:
-    void OnHeader(const tzemf::Header&) override {}
-    void OnValue(uint32_t, int32_t) override {}
-    void OnPoint(uint32_t, tzemf::Point) override {}
-    void OnScale(uint32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void OnTransform(uint32_t, const tzemf::Xform&, uint32_t) override {}
-    void OnClipRect(uint32_t, const tzemf::Rect&) override {}
-    void OnPoly(uint32_t, const tzemf::Points& p) override { benchmark::DoNotOptimize(p[0]); }
-    void OnPolyPoly(uint32_t, const tzemf::Figures&) override {}
-    void OnShape(tzemf::Shape, const tzemf::Rect&) override {}
-    void OnRoundRect(const tzemf::Rect&, tzemf::Size) override {}
-    void OnArc(tzemf::ArcKind, const tzemf::Rect&, tzemf::Point, tzemf::Point) override {}
-    void OnAngleArc(tzemf::Point, uint32_t, float, float) override {}
-    void OnPixel(tzemf::Point, tzemf::ColourRef) override {}
-    void OnPath(uint32_t) override {}
-    void OnPen(const tzemf::Pen&) override {}
-    void OnBrush(const tzemf::Brush&) override {}
-    void OnFont(const tzemf::Font&) override {}
-    void OnPalette(const tzemf::Palette&) override {}
-    void OnRegion(const tzemf::RegionRecord&) override {}
-    void OnTransfer(const tzemf::Transfer&) override {}
-    void OnText(const tzemf::Text&) override {}
-};
-
 void ReadRecords(benchmark::State& state) {
     const std::vector<uint8_t>& drawing = TheDrawing();
     uint64_t records = 0;
     for (auto _ : state) {
-        Discard sink;
-        tzemf::Reader reader(drawing);
-        while (reader.Next(sink)) {
-        }
-        records += reader.records();
+        records += tzhost::ReadEmf(drawing, {}).records;
     }
     state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
 }
 BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond);
 
-void PlayIntoScene(benchmark::State& state) {
-    const std::vector<uint8_t>& drawing = TheDrawing();
-    uint64_t records = 0;
-    for (auto _ : state) {
-        tzhost::EmfReport report;
-        const tzhost::Scene scene =
-            tzhost::EmfScene(drawing, {720.0 / 2540, 720.0 / 2540, 0, 0}, {}, &report);
-        benchmark::DoNotOptimize(scene.Items().data());
-        records += report.records;
-    }
-    state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+tzhost::WString Wide(const std::string& text) {
+    return tzhost::WString(text.begin(), text.end());
 }
-BENCHMARK(PlayIntoScene)->Unit(benchmark::kMillisecond);
+
+// Each iteration is one document of one vector page showing the drawing, spooled to nothing.
+void PlayIntoVectorJob(benchmark::State& state) {
+    const std::vector<uint8_t>& drawing = TheDrawing();
+    const tzhost::WString name = TZW("bench-emf");
+    tzspool::AddPrinter(name, {TZW("TZ-455Pro"), Wide(TZ455GFX), Wide(TZ455DAT), {}, {}});
+    tzspool::SendJobsToFile(name, TZW("/dev/null"));
+    HANDLE printer = nullptr;
+    OpenPrinterW(const_cast<WCHAR*>(name.c_str()), &printer, nullptr);
+    {
+        const tzhost::RenderDriver driver(Wide(TZ455GFX));
+        const auto job = tzhost::BuildJobDevmode(printer, driver.Module(), {});
+        tzhost::PrinterDc dc(driver, printer, &job->dm, name);
+        tzhost::EmfPlacement placement;
+        placement.scaleX = placement.scaleY = dc.GdiInfo().ulLogPixelsX / 2540.0;
+        uint64_t records = 0;
+        for (auto _ : state) {
+            dc.StartDoc(nullptr);
+            dc.StartPage();
+            try {
+                dc.SendPage(
+                    [&](tzhost::GdiSurface& surface, std::string* error) {
+                        return tzhost::PlayEmf(drawing, placement, surface, error);
+                    },
+                    {});
+            } catch (const std::runtime_error& error) {
+                state.SkipWithError(error.what());
+                break;
+            }
+            dc.EndDoc();
+            records += kRecords;
+        }
+        state.counters["records/s"] =
+            benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+    }
+    ClosePrinter(printer);
+    tzspool::RemovePrinter(name);
+}
+BENCHMARK(PlayIntoVectorJob)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -101,4 +101,21 @@ BandReport PlayBandedPage(SURFOBJ* surface, const BandScenes& scenes, const Draw
     });
 }
 
+BandReport PlayBandedPage(SURFOBJ* surface, const PageDrawing& page, const DrawingEntries& drawing,
+                          const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
+                          const BandProgress& progress) {
+    BandReport report;
+    if (!Banded(surface, banding, &report)) {
+        return report;
+    }
+    GdiSurface gdi(surface, drawing, palette);
+    if (!gdi.Ready(&report.error)) {
+        return report;
+    }
+    return PlayBands(surface, banding, pageSize, progress, [&](POINTL origin, std::string* error) {
+        gdi.SetOrigin(origin);
+        return page(gdi, error);
+    });
+}
+
 } // namespace tzhost

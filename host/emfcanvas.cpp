@@ -1,22 +1,55 @@
 #include "emfcanvas.h"
 
+#include "tzgdi/drawing.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tzhost::emf {
 namespace {
 
-// Page coordinates stay within a few metres at the finest resolution.
-constexpr double kMaxPixel = 1 << 27;
-// Dashes beyond this many in one figure make the line solid: their marks would be finer than
-// the page can show anyway.
-constexpr std::size_t kMaxDashes = 1 << 16;
 // Runs of pixels beyond this many for one picture: it goes opaque, over white, as one image.
 constexpr std::size_t kMaxRuns = 1 << 18;
 constexpr uint32_t kHalfAlpha = 0x80;
+constexpr BYTE kPatCopy = 0xF0;
 
 POINT Round(DPoint p) {
     return {PagePixel(p.x), PagePixel(p.y)};
+}
+
+POINTFIX Fix(DPoint p) {
+    auto fix = [](double v) {
+        const double clamped = std::clamp(v, double(-kMaxPagePixel), double(kMaxPagePixel));
+        return static_cast<FIX>(std::lround((std::isnan(v) ? 0 : clamped) * Shape::kOne));
+    };
+    return {fix(p.x), fix(p.y)};
+}
+
+// The outline as one path of a subpath per figure; figures of fewer points than `least` are
+// left out.
+Shape ShapeOf(const Outline& outline, std::size_t least) {
+    Shape shape;
+    for (const Figure& figure : outline) {
+        if (figure.points.empty() || figure.points.size() < least) {
+            continue;
+        }
+        shape.MoveTo(Fix(figure.points[0]));
+        for (std::size_t i = 1; i < figure.points.size(); ++i) {
+            shape.LineTo(Fix(figure.points[i]));
+        }
+        if (figure.points.size() == 1) {
+            shape.LineTo(Fix(figure.points[0]));
+        }
+        if (figure.closed) {
+            shape.Close();
+        }
+    }
+    return shape;
+}
+
+FLONG FillModeOf(int32_t mode) {
+    return mode == 2 ? FP_WINDINGMODE : FP_ALTERNATEMODE;
 }
 
 Rgb ToRgb(uint32_t argb) {
@@ -52,134 +85,67 @@ SourceRect Within(const tzemf::Bitmap& bitmap, const R& r) {
     return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
 }
 
+struct SurfaceDeleter {
+    using pointer = HSURF;
+    void operator()(HSURF s) const { EngDeleteSurface(s); }
+};
+using Bitmap = std::unique_ptr<void, SurfaceDeleter>;
+
 } // namespace
 
 LONG PagePixel(double v) {
-    if (!(v > -kMaxPixel)) {
-        return static_cast<LONG>(-kMaxPixel);
+    if (!(v > -kMaxPagePixel)) {
+        return -kMaxPagePixel;
     }
-    return static_cast<LONG>(std::lround(std::min(v, kMaxPixel)));
+    return static_cast<LONG>(std::lround(std::min(v, double(kMaxPagePixel))));
 }
 
-void EmfCanvas::Prepare(const Clip& clip, BYTE rop3, MIX mix) {
-    const bool clipChanged =
-        clip.on != clip_.on ||
-        (clip.on && (clip.rect.left != clip_.rect.left || clip.rect.top != clip_.rect.top ||
-                     clip.rect.right != clip_.rect.right || clip.rect.bottom != clip_.rect.bottom));
-    if (clipChanged) {
-        clip.on ? scene_.ClipTo(clip.rect) : scene_.NoClip();
-        clip_ = clip;
+bool EmfCanvas::Check(bool ok, std::string& error) {
+    if (!ok) {
+        failure_ = error.empty() ? "a drawing call failed" : error;
     }
-    if (rop3 != rop3_ || mix != mix_) {
-        scene_.SetRop(rop3, mix | mix << 8);
-        rop3_ = rop3, mix_ = mix;
-    }
+    return ok;
 }
 
-void EmfCanvas::Fill(const Outline& outline, Rgb colour, int32_t fillMode, const Clip& clip,
-                     MIX mix) {
-    // The figures as one polygon: each figure closed, then back to the first figure's start.
-    // The way there and back cancels in either fill rule, so holes stay holes.
-    std::vector<POINT> points;
-    const Figure* anchor = nullptr;
-    for (const Figure& figure : outline) {
-        if (figure.points.size() < 3) {
-            continue;
-        }
-        for (const DPoint& p : figure.points) {
-            points.push_back(Round(p));
-        }
-        points.push_back(Round(figure.points.front()));
-        if (anchor != nullptr) {
-            points.push_back(Round(anchor->points.front()));
-        }
-        anchor = anchor == nullptr ? &figure : anchor;
-    }
-    if (points.size() < 3) {
-        return;
-    }
-    Prepare(clip, rop3_, mix);
-    scene_.Polygon(std::move(points), colour, fillMode == 2 ? FP_WINDINGMODE : FP_ALTERNATEMODE);
-}
-
-void EmfCanvas::Stroke(const Outline& outline, const StrokeStyle& style, const Clip& clip,
-                       MIX mix) {
-    Prepare(clip, rop3_, mix);
-    for (const Figure& figure : outline) {
-        if (figure.points.empty()) {
-            continue;
-        }
-        if (!figure.closed) {
-            Line(figure.points, style);
-            continue;
-        }
-        std::vector<DPoint> points = figure.points;
-        points.push_back(figure.points.front());
-        Line(points, style);
+void EmfCanvas::Fill(const Outline& outline, const Brush& brush, int32_t fillMode,
+                     const Region& clip, MIX mix) {
+    const Shape shape = ShapeOf(outline, 3);
+    std::string error;
+    if (!Failed() && !shape.Steps().empty()) {
+        Check(surface_.FillPath(shape, brush, clip, mix, FillModeOf(fillMode), &error), error);
     }
 }
 
-// A polyline, cut into its dashes when the style has them.
-void EmfCanvas::Line(const std::vector<DPoint>& points, const StrokeStyle& style) {
-    auto segment = [&](DPoint from, DPoint to) {
-        const POINT a = Round(from), b = Round(to);
-        scene_.MoveTo(a.x, a.y);
-        scene_.LineTo(b.x, b.y, style.colour, style.width);
-    };
-    double pattern = 0;
-    for (double d : style.dashes) {
-        pattern += d;
-    }
-    double length = 0;
-    for (std::size_t i = 1; pattern > 0 && i < points.size(); ++i) {
-        length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-    }
-    const bool dashed = pattern > 0 && length / pattern * double(style.dashes.size()) < kMaxDashes;
-    if (!dashed) {
-        if (points.size() == 1) {
-            segment(points[0], points[0]);
-            return;
-        }
-        const POINT first = Round(points[0]);
-        scene_.MoveTo(first.x, first.y);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const POINT p = Round(points[i]);
-            scene_.LineTo(p.x, p.y, style.colour, style.width);
-        }
-        return;
-    }
-    std::size_t dash = 0;
-    double left = style.dashes[0]; // of the current dash or gap
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        DPoint from = points[i - 1];
-        const DPoint to = points[i];
-        double rest = std::hypot(to.x - from.x, to.y - from.y);
-        while (rest > 0) {
-            const double step = std::min(rest, left);
-            const double t = step / rest;
-            const DPoint at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-            if (dash % 2 == 0) {
-                segment(from, at);
-            }
-            from = at;
-            rest -= step;
-            left -= step;
-            if (left <= 0) {
-                dash = (dash + 1) % style.dashes.size();
-                left = style.dashes[dash];
-            }
-        }
+void EmfCanvas::Stroke(const Outline& outline, const Pen& pen, const Region& clip, MIX mix) {
+    const Shape shape = ShapeOf(outline, 1);
+    std::string error;
+    if (!Failed() && !shape.Steps().empty()) {
+        Check(surface_.StrokePath(shape, pen, clip, mix, &error), error);
     }
 }
 
-void EmfCanvas::FillRect(const RECTL& rect, Rgb colour, const Clip& clip, BYTE rop3) {
-    Prepare(clip, rop3, mix_);
-    scene_.FillRect(rect, colour);
+void EmfCanvas::StrokeAndFill(const Outline& outline, const Pen& pen, const Brush& brush,
+                              int32_t fillMode, const Region& clip, MIX mix) {
+    const Shape shape = ShapeOf(outline, 1);
+    std::string error;
+    if (!Failed() && !shape.Steps().empty()) {
+        Check(
+            surface_.StrokeAndFillPath(shape, pen, brush, clip, mix, FillModeOf(fillMode), &error),
+            error);
+    }
 }
 
-void EmfCanvas::Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place, const Clip& clip) {
+void EmfCanvas::FillRect(const RECTL& rect, Rgb colour, const Region& clip, BYTE rop3) {
+    std::string error;
+    if (!Failed() && rect.left < rect.right && rect.top < rect.bottom) {
+        Check(surface_.FillRect(rect, Brush{colour}, clip, rop3, &error), error);
+    }
+}
+
+void EmfCanvas::Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place,
+                        const Region& clip) {
     const SourceRect s = Within(bitmap, place.source);
-    if (s.right <= s.left || s.bottom <= s.top) {
+    if (Failed() || s.right <= s.left || s.bottom <= s.top) {
         return;
     }
     const double sx = (place.to.x - place.from.x) / double(place.source.right - place.source.left);
@@ -213,42 +179,40 @@ void EmfCanvas::Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place, 
         asRuns = runs.size() < kMaxRuns;
     }
     if (asRuns) {
-        Prepare(clip, 0xF0, mix_);
         for (const Run& r : runs) {
             const POINT a = Round({pageX(r.x0), pageY(r.y)});
             const POINT b = Round({pageX(r.x1), pageY(r.y + 1)});
-            scene_.FillRect(
+            FillRect(
                 {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
-                ToRgb(r.colour));
+                ToRgb(r.colour), clip, kPatCopy);
         }
         return;
     }
-    Image image;
-    image.width = s.right - s.left;
-    image.height = s.bottom - s.top;
-    image.rgb.resize(static_cast<std::size_t>(image.width) *
-                     static_cast<std::size_t>(image.height) * 3);
-    BYTE* to = image.rgb.data();
+    const LONG width = s.right - s.left, height = s.bottom - s.top;
+    std::vector<BYTE> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    BYTE* to = rgb.data();
     for (int32_t y = s.top; y < s.bottom; ++y) {
         for (int32_t x = s.left; x < s.right; ++x, to += 3) {
             OverWhite(pixel(x, y), to);
         }
     }
+    const Bitmap image(reinterpret_cast<HSURF>(
+        EngCreateBitmap(SIZEL{width, height}, width * 3, BMF_24BPP, BMF_TOPDOWN, rgb.data())));
     const POINT a = Round({pageX(s.left), pageY(s.top)});
     const POINT b = Round({pageX(s.right), pageY(s.bottom)});
-    Prepare(clip, rop3_, mix_);
-    scene_.Stretch(scene_.AddImage(std::move(image)), {a.x, a.y, b.x, b.y});
+    std::string error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels could not be made";
+    Check(image != nullptr && surface_.Stretch(image.get(), {a.x, a.y, b.x, b.y}, clip, &error),
+          error);
 }
 
-void EmfCanvas::Text(DPoint baseline, std::string utf8, double emHeight, Rgb colour,
-                     const Clip& clip) {
+void EmfCanvas::Text(DPoint baseline, const std::string& utf8, double emHeight, Rgb colour,
+                     const Region& clip) {
     const LONG height = PagePixel(emHeight);
-    if (utf8.empty() || height <= 0) {
-        return;
+    std::string error;
+    if (!Failed() && !utf8.empty() && height > 0) {
+        Check(surface_.Text(Round(baseline), utf8, height, colour, clip, &error), error);
     }
-    Prepare(clip, rop3_, mix_);
-    const POINT at = Round(baseline);
-    scene_.Text(at, std::move(utf8), height, colour);
 }
 
 } // namespace tzhost::emf

@@ -1,9 +1,9 @@
-// The page's side of a drawing's device context: outlines in page pixels filled and stroked,
-// pictures, text and rectangle fills written into the page's scene, with the clip and the
-// raster operation set before the items that need them.
+// The surface's side of a drawing's device context: outlines in page pixels filled and
+// stroked as paths, pictures, text and rectangle fills made as GDI drawing calls on the
+// surface, each with its clip region and mix.
 #pragma once
 
-#include "tzhost/scene.h"
+#include "tzhost/gdisurface.h"
 
 #include "tzemf/records.h"
 
@@ -11,6 +11,10 @@
 #include <vector>
 
 namespace tzhost::emf {
+
+// Page coordinates stay within this many pixels of the page's origin (a few metres at the
+// finest resolution), so that their 28.4 fixed-point form and band offsets cannot overflow.
+inline constexpr LONG kMaxPagePixel = 1 << 26;
 
 struct DPoint {
     double x = 0;
@@ -22,18 +26,6 @@ struct Figure {
 };
 using Outline = std::vector<Figure>;
 
-// The clip in page pixels: a rectangle, or the whole page when `on` is false.
-struct Clip {
-    bool on = false;
-    RECTL rect = {};
-};
-
-struct StrokeStyle {
-    Rgb colour;
-    LONG width = 0;             // page pixels; 0 is one pixel
-    std::vector<double> dashes; // page pixels, on and off in turn; empty for a solid line
-};
-
 // A picture's place: the source rectangle in bitmap pixels and where it lands in page pixels
 // (a destination running backwards mirrors it).
 struct PicturePlace {
@@ -44,29 +36,34 @@ struct PicturePlace {
     DPoint to;
 };
 
+// Every call draws nothing once a call has failed; Failure() tells what failed.
 class EmfCanvas {
 public:
-    explicit EmfCanvas(Scene& scene) : scene_(scene) {}
+    explicit EmfCanvas(GdiSurface& surface) : surface_(surface) {}
 
     // All figures of the outline filled together by the fill mode (ALTERNATE 1, WINDING 2).
-    void Fill(const Outline& outline, Rgb colour, int32_t fillMode, const Clip& clip, MIX mix);
-    void Stroke(const Outline& outline, const StrokeStyle& style, const Clip& clip, MIX mix);
-    void FillRect(const RECTL& rect, Rgb colour, const Clip& clip, BYTE rop3);
+    void Fill(const Outline& outline, const Brush& brush, int32_t fillMode, const Region& clip,
+              MIX mix);
+    void Stroke(const Outline& outline, const Pen& pen, const Region& clip, MIX mix);
+    void StrokeAndFill(const Outline& outline, const Pen& pen, const Brush& brush, int32_t fillMode,
+                       const Region& clip, MIX mix);
+    void FillRect(const RECTL& rect, Rgb colour, const Region& clip, BYTE rop3);
     // Pixels of alpha below half are left out; an opaque picture goes as one stretched image.
-    void Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place, const Clip& clip);
-    void Text(DPoint baseline, std::string utf8, double emHeight, Rgb colour, const Clip& clip);
+    void Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place, const Region& clip);
+    void Text(DPoint baseline, const std::string& utf8, double emHeight, Rgb colour,
+              const Region& clip);
+
+    bool Failed() const { return !failure_.empty(); }
+    const std::string& Failure() const { return failure_; }
 
 private:
-    void Prepare(const Clip& clip, BYTE rop3, MIX mix);
-    void Line(const std::vector<DPoint>& points, const StrokeStyle& style);
+    bool Check(bool ok, std::string& error);
 
-    Scene& scene_;
-    Clip clip_;
-    BYTE rop3_ = 0xF0;
-    MIX mix_ = R2_COPYPEN;
+    GdiSurface& surface_;
+    std::string failure_;
 };
 
-// A page coordinate as the scene takes it, kept within what any page can hold.
+// A page coordinate as the surface takes it, kept within kMaxPagePixel.
 LONG PagePixel(double v);
 
 } // namespace tzhost::emf

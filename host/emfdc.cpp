@@ -23,14 +23,14 @@ constexpr int32_t kArcClockwise = 2;
 // 0.01 mm per logical unit of the fixed map modes (MM_LOMETRIC to MM_TWIPS).
 constexpr double kFixedModeUnits[] = {10, 1, 25.4, 2.54, 2540.0 / 1440};
 
-Rgb FromRef(tzemf::ColourRef c) {
-    return {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16)};
-}
-
 // The stock objects by their index (WHITE_BRUSH 0 to DC_PEN 19).
 Object Stock(uint32_t index) {
-    auto brush = [](BYTE grey) { return Object(BrushObject{false, {grey, grey, grey}}); };
-    auto pen = [](tzemf::ColourRef c) { return Object(PenObject{false, c, 0, 0, {}}); };
+    auto brush = [](BYTE grey) { return Object(BrushObject{false, {grey, grey, grey}, {}}); };
+    auto pen = [](tzemf::ColourRef c) {
+        PenObject p;
+        p.colour = c;
+        return Object(p);
+    };
     switch (index) {
     case 0:
         return brush(255);
@@ -43,13 +43,16 @@ Object Stock(uint32_t index) {
     case 4:
         return brush(0);
     case 5:
-        return BrushObject{true, {}};
+        return BrushObject{true, {}, {}};
     case 6:
         return pen(0xFFFFFF);
     case 7:
         return pen(0);
-    case 8:
-        return PenObject{true, 0, 0, 0, {}};
+    case 8: {
+        PenObject null;
+        null.null = true;
+        return null;
+    }
     case 18:
         return brush(255);
     case 19:
@@ -70,6 +73,10 @@ double Ratio(int32_t a, int32_t b) {
 }
 
 } // namespace
+
+Rgb FromRef(tzemf::ColourRef c) {
+    return {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16)};
+}
 
 EmfDc::EmfDc(const EmfPlacement& placement, EmfCanvas& canvas)
     : placement_(placement), canvas_(canvas) {
@@ -215,8 +222,11 @@ void EmfDc::OnValue(uint32_t type, int32_t value) {
     case tzemf::kSelectClipPath:
         ClipToPath(static_cast<uint32_t>(value));
         break;
+    case tzemf::kSetMiterLimit:
+        state_.miterLimit = value >= 1 ? static_cast<float>(value) : state_.miterLimit;
+        break;
     default:
-        break; // stretching mode and miter limit: the scene has one way each
+        break; // the stretching mode: pictures are stretched one way
     }
 }
 
@@ -276,9 +286,14 @@ void EmfDc::OnTransform(uint32_t type, const tzemf::Xform& x, uint32_t mode) {
 
 void EmfDc::OnPen(const tzemf::Pen& pen) {
     constexpr uint32_t kStyleMask = 0xF, kNull = 5, kGeometric = 0x10000, kBrushNull = 1;
+    constexpr uint32_t kEndMask = 0xF00, kEndSquare = 0x100, kEndFlat = 0x200;
+    constexpr uint32_t kJoinMask = 0xF000, kJoinBevel = 0x1000, kJoinMiter = 0x2000;
     PenObject p;
     p.colour = pen.colour;
     p.style = pen.style & kStyleMask;
+    const uint32_t end = pen.style & kEndMask, join = pen.style & kJoinMask;
+    p.endCap = end == kEndSquare ? ENDCAP_SQUARE : end == kEndFlat ? ENDCAP_BUTT : ENDCAP_ROUND;
+    p.join = join == kJoinBevel ? JOIN_BEVEL : join == kJoinMiter ? JOIN_MITER : JOIN_ROUND;
     p.null = p.style == kNull || pen.brushStyle == kBrushNull;
     // An old-style pen wider than a pixel, and any geometric pen, has a width in logical
     // units; old-style wide pens draw solid.
@@ -287,22 +302,22 @@ void EmfDc::OnPen(const tzemf::Pen& pen) {
     p.width = geometric ? pen.width : 0;
     if (!extended && pen.width > 1) {
         p.style = 0;
+        p.endCap = ENDCAP_ROUND;
+        p.join = JOIN_ROUND;
     }
     p.dashes = pen.dashes;
     Store(pen.index, std::move(p));
 }
 
 void EmfDc::OnBrush(const tzemf::Brush& brush) {
-    constexpr uint32_t kSolid = 0, kNull = 1, kHatched = 2;
+    constexpr uint32_t kSolid = 0, kNull = 1, kHatched = 2, kLastHatch = HS_DIAGCROSS;
     BrushObject b;
     b.null = brush.style == kNull;
     if (brush.style == kSolid) {
         b.colour = FromRef(brush.colour);
-    } else if (brush.style == kHatched) {
-        // Hatch lines cover about a quarter of the area over white.
-        const Rgb c = FromRef(brush.colour);
-        auto mix = [](BYTE v) { return static_cast<BYTE>((v + 3 * 255) / 4); };
-        b.colour = {mix(c.red), mix(c.green), mix(c.blue)};
+    } else if (brush.style == kHatched && brush.hatch <= kLastHatch) {
+        b.colour = FromRef(brush.colour);
+        b.hatch = brush.hatch;
     } else if (brush.pattern != nullptr && !brush.pattern->pixels.empty()) {
         // A pattern fills with its average colour, which is what it shows from a distance.
         uint64_t r = 0, g = 0, bl = 0;

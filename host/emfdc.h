@@ -1,11 +1,12 @@
 // The device context a drawing's records play into: GDI's object table, state and state
 // stack, the mapping from logical units to the page's pixels, the path bracket and the clip;
-// what is drawn goes to the page's scene through EmfCanvas.
+// what is drawn goes to the surface through EmfCanvas.
 #pragma once
 
 #include "emfcanvas.h"
 #include "tzhost/emf.h"
 
+#include <optional>
 #include <variant>
 
 namespace tzhost::emf {
@@ -13,19 +14,24 @@ namespace tzhost::emf {
 struct PenObject {
     bool null = false;
     tzemf::ColourRef colour = 0;
-    double width = 0; // logical units; 0 is one device pixel
-    uint32_t style = 0;
+    double width = 0;   // logical units; 0 is one device pixel
+    uint32_t style = 0; // PS_* line style
+    uint32_t endCap = ENDCAP_ROUND;
+    uint32_t join = JOIN_ROUND;
     std::vector<uint32_t> dashes;
 };
 struct BrushObject {
     bool null = false;
     Rgb colour;
+    std::optional<ULONG> hatch; // HS_* lines in `colour` over the background colour
 };
 struct FontObject {
     int32_t height = 0;     // logical units; negative: em height, positive: cell height
     int32_t escapement = 0; // tenths of a degree
 };
 using Object = std::variant<std::monostate, PenObject, BrushObject, FontObject>;
+
+Rgb FromRef(tzemf::ColourRef c);
 
 // Logical units to page pixels: X = a x + c y + e, Y = b x + d y + f.
 struct Affine {
@@ -45,13 +51,14 @@ struct DcState {
     uint32_t textAlign = 0;
     int32_t fillMode = 1; // ALTERNATE
     int32_t rop2 = 13;    // R2_COPYPEN
-    int32_t mapMode = 1;  // MM_TEXT
+    float miterLimit = 10;
+    int32_t mapMode = 1; // MM_TEXT
     tzemf::Point windowOrg, viewportOrg;
     tzemf::Size windowExt{1, 1}, viewportExt{1, 1};
     tzemf::Xform world;
     DPoint current; // logical units
     bool arcClockwise = false;
-    Clip clip;
+    Region clip;
 };
 
 class EmfDc : public tzemf::Sink {
@@ -98,9 +105,10 @@ private:
     void Continue(std::vector<DPoint> points, DPoint end);
     void Fill(const Outline& outline);
     void Stroke(const Outline& outline);
-    // The clip combined with a rectangle by an RGN_* mode (what a rectangle cannot show of
-    // OR, XOR and DIFF keeps the clip as it was).
-    void SetClip(const RECTL& rect, uint32_t mode);
+    // The pen and brush of the state as the surface takes them, and the mixes they draw by.
+    Pen PenOf(const PenObject& pen) const;
+    Brush BrushOf(const BrushObject& brush) const;
+    MIX Mix() const;
     void ClipToPath(uint32_t mode);
     void OffsetClip(tzemf::Point by);
     // The rectangle of page pixels a logical rectangle covers.

@@ -2,6 +2,7 @@
 // clipping and regions, in page pixels.
 #include "emfcurves.h"
 #include "emfdc.h"
+#include "emfregion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +10,13 @@
 namespace tzhost::emf {
 namespace {
 
-constexpr uint32_t kRgnAnd = 1;
-constexpr uint32_t kRgnCopy = 5;
 constexpr double kDegree = kFullTurn / 360;
+constexpr uint32_t kNoMix = R2_NOP;
+constexpr int32_t kTransparent = 1;
+constexpr BYTE kPatCopy = 0xF0;
 
 // Dash patterns of the pen styles PS_DASH to PS_DASHDOTDOT: in widths for geometric pens, in
-// pixels of a 96-dpi screen for cosmetic ones; PS_ALTERNATE is every other pixel.
+// pixels of a 96-dpi screen for cosmetic ones.
 constexpr double kGeometricDashes[4][6] = {{3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
 constexpr double kCosmeticDashes[4][6] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
 constexpr uint32_t kUserStyle = 7;
@@ -38,14 +40,6 @@ RECTL Bounds(const Outline& outline) {
     return {PagePixel(l), PagePixel(t), PagePixel(r), PagePixel(b)};
 }
 
-RECTL Intersect(const RECTL& a, const RECTL& b) {
-    RECTL r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-               std::min(a.bottom, b.bottom)};
-    r.right = std::max(r.right, r.left);
-    r.bottom = std::max(r.bottom, r.top);
-    return r;
-}
-
 } // namespace
 
 RECTL EmfDc::PageRect(const tzemf::Rect& r) const {
@@ -55,47 +49,81 @@ RECTL EmfDc::PageRect(const tzemf::Rect& r) const {
     return Bounds({Figure{std::vector<DPoint>(corners, corners + 4), true}});
 }
 
+MIX EmfDc::Mix() const {
+    const auto rop2 = static_cast<MIX>(state_.rop2);
+    return rop2 | (state_.backMode == kTransparent ? kNoMix : rop2) << 8;
+}
+
+Brush EmfDc::BrushOf(const BrushObject& b) const {
+    return b.hatch ? Brush::Hatch(*b.hatch, b.colour, FromRef(state_.backColour)) : Brush{b.colour};
+}
+
+// A pen of a width in logical units is geometric, at least a page pixel wide, with its dashes
+// in logical units; a cosmetic pen has its dashes in the device's style units.
+Pen EmfDc::PenOf(const PenObject& p) const {
+    Pen pen;
+    pen.colour = FromRef(p.colour);
+    const double pixel = DeviceWidth(1);
+    pen.geometric = p.width > 0 && pixel > 0 && std::isfinite(pixel);
+    double unit = 1; // of a geometric pen's dash pattern, logical units
+    if (pen.geometric) {
+        const double width = std::max(p.width, 1 / pixel);
+        pen.width = static_cast<float>(width);
+        pen.endCap = p.endCap;
+        pen.join = p.join;
+        pen.miterLimit = state_.miterLimit;
+        pen.world = {static_cast<float>(toPage_.a),
+                     static_cast<float>(toPage_.b),
+                     static_cast<float>(toPage_.c),
+                     static_cast<float>(toPage_.d),
+                     0,
+                     0};
+        unit = width;
+    }
+    const double perScreenPixel =
+        kScreenPixel * std::abs(placement_.scaleX) / std::max(placement_.styleUnit, 1e-6);
+    auto cosmetic = [&](double pixels) {
+        return static_cast<float>(std::clamp(std::round(pixels * perScreenPixel), 1.0, 1e6));
+    };
+    if (p.style >= 1 && p.style <= 4) {
+        const auto& pattern =
+            pen.geometric ? kGeometricDashes[p.style - 1] : kCosmeticDashes[p.style - 1];
+        for (double d : pattern) {
+            if (d > 0) {
+                pen.style.push_back(pen.geometric ? static_cast<float>(d * unit) : cosmetic(d));
+            }
+        }
+    } else if (p.style == kUserStyle) {
+        for (uint32_t d : p.dashes) {
+            pen.style.push_back(pen.geometric ? static_cast<float>(d) : cosmetic(d));
+        }
+    } else if (p.style == kAlternate && !pen.geometric) {
+        pen.alternate = true;
+    }
+    return pen;
+}
+
 void EmfDc::Fill(const Outline& outline) {
     if (!state_.brush.null) {
-        canvas_.Fill(outline, state_.brush.colour, state_.fillMode, state_.clip,
-                     static_cast<MIX>(state_.rop2));
+        canvas_.Fill(outline, BrushOf(state_.brush), state_.fillMode, state_.clip, Mix());
     }
 }
 
 void EmfDc::Stroke(const Outline& outline) {
-    const PenObject& pen = state_.pen;
-    if (pen.null) {
-        return;
+    if (!state_.pen.null) {
+        canvas_.Stroke(outline, PenOf(state_.pen), state_.clip, Mix());
     }
-    StrokeStyle style;
-    style.colour = {static_cast<BYTE>(pen.colour), static_cast<BYTE>(pen.colour >> 8),
-                    static_cast<BYTE>(pen.colour >> 16)};
-    const double width = DeviceWidth(pen.width);
-    style.width = width < 1.5 ? 0 : PagePixel(width);
-    const double unit =
-        pen.width > 0 ? std::max(width, 1.0) : kScreenPixel * std::abs(placement_.scaleX);
-    if (pen.style >= 1 && pen.style <= 4) {
-        const auto& pattern =
-            pen.width > 0 ? kGeometricDashes[pen.style - 1] : kCosmeticDashes[pen.style - 1];
-        for (double d : pattern) {
-            if (d > 0) {
-                style.dashes.push_back(d * unit);
-            }
-        }
-    } else if (pen.style == kUserStyle) {
-        for (uint32_t d : pen.dashes) {
-            style.dashes.push_back(pen.width > 0 ? DeviceWidth(d) : d * unit);
-        }
-    } else if (pen.style == kAlternate) {
-        style.dashes = {unit, unit};
-    }
-    canvas_.Stroke(outline, style, state_.clip, static_cast<MIX>(state_.rop2));
 }
 
 void EmfDc::Shape(Outline outline) {
     if (inPath_) {
         path_.insert(path_.end(), outline.begin(), outline.end());
         figureOpen_ = false;
+        return;
+    }
+    if (!state_.pen.null && !state_.brush.null) {
+        canvas_.StrokeAndFill(outline, PenOf(state_.pen), BrushOf(state_.brush), state_.fillMode,
+                              state_.clip, Mix());
         return;
     }
     Fill(outline);
@@ -282,10 +310,7 @@ void EmfDc::OnAngleArc(tzemf::Point centre, uint32_t radius, float start, float 
 void EmfDc::OnPixel(tzemf::Point at, tzemf::ColourRef colour) {
     const DPoint p = toPage_(at);
     const LONG x = PagePixel(p.x), y = PagePixel(p.y);
-    canvas_.FillRect({x, y, x + 1, y + 1},
-                     {static_cast<BYTE>(colour), static_cast<BYTE>(colour >> 8),
-                      static_cast<BYTE>(colour >> 16)},
-                     state_.clip, 0xF0);
+    canvas_.FillRect({x, y, x + 1, y + 1}, FromRef(colour), state_.clip, kPatCopy);
 }
 
 void EmfDc::OnPath(uint32_t type) {
@@ -307,17 +332,18 @@ void EmfDc::OnPath(uint32_t type) {
     case tzemf::kStrokeAndFillPath:
         if (widened_) {
             // A widened path is the pen's outline: its fill is the stroke in the brush's colour.
-            const PenObject pen = state_.pen;
-            state_.pen.colour = state_.brush.colour.red | state_.brush.colour.green << 8 |
-                                state_.brush.colour.blue << 16;
-            state_.pen.null = state_.brush.null;
-            Stroke(path_);
-            state_.pen = pen;
+            if (!state_.brush.null && !state_.pen.null) {
+                Pen pen = PenOf(state_.pen);
+                pen.colour = state_.brush.colour;
+                canvas_.Stroke(path_, pen, state_.clip, Mix());
+            }
+            if (type == tzemf::kStrokeAndFillPath) {
+                Stroke(path_);
+            }
+        } else if (type == tzemf::kStrokeAndFillPath) {
+            Shape(path_);
         } else {
             Fill(path_);
-        }
-        if (type == tzemf::kStrokeAndFillPath) {
-            Stroke(path_);
         }
         path_.clear();
         break;
@@ -337,17 +363,9 @@ void EmfDc::OnPath(uint32_t type) {
     }
 }
 
-void EmfDc::SetClip(const RECTL& rect, uint32_t mode) {
-    if (mode == kRgnCopy) {
-        state_.clip = {true, rect};
-    } else if (mode == kRgnAnd) {
-        state_.clip = {true, state_.clip.on ? Intersect(state_.clip.rect, rect) : rect};
-    }
-}
-
 void EmfDc::ClipToPath(uint32_t mode) {
     if (!path_.empty()) {
-        SetClip(Bounds(path_), mode);
+        state_.clip = Combine(state_.clip, AreaOf(path_, state_.fillMode), mode);
     }
     path_.clear();
     inPath_ = false;
@@ -356,15 +374,12 @@ void EmfDc::ClipToPath(uint32_t mode) {
 void EmfDc::OffsetClip(tzemf::Point by) {
     const LONG dx = PagePixel(toPage_.a * by.x + toPage_.c * by.y);
     const LONG dy = PagePixel(toPage_.b * by.x + toPage_.d * by.y);
-    RECTL& r = state_.clip.rect;
-    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    state_.clip = Moved(std::move(state_.clip), dx, dy);
 }
 
 void EmfDc::OnClipRect(uint32_t type, const tzemf::Rect& rect) {
-    if (type == tzemf::kIntersectClipRect) {
-        SetClip(PageRect(rect), kRgnAnd);
-    }
-    // EXCLUDECLIPRECT: a rectangle clip cannot hold a hole; the clip stays as it is.
+    state_.clip = Combine(state_.clip, Region::Of({PageRect(rect)}),
+                          type == tzemf::kIntersectClipRect ? kRgnAnd : kRgnDiff);
 }
 
 void EmfDc::OnRegion(const tzemf::RegionRecord& record) {
@@ -372,14 +387,21 @@ void EmfDc::OnRegion(const tzemf::RegionRecord& record) {
     if (record.type == tzemf::kExtSelectClipRgn) {
         if (region.count == 0) {
             if (record.mode == kRgnCopy) {
-                state_.clip = {};
+                state_.clip = Region::Anywhere();
             }
             return;
         }
-        // Clip regions are in the reference device's pixels; the clip keeps their bounds.
-        const DPoint a = FromDevice({region.bounds.left, region.bounds.top});
-        const DPoint b = FromDevice({region.bounds.right, region.bounds.bottom});
-        SetClip(Bounds({Figure{{a, b}, true}}), record.mode);
+        // Clip regions are in the reference device's pixels.
+        std::vector<RECTL> rects;
+        for (uint32_t i = 0; i < region.count; ++i) {
+            const tzemf::Rect r = region[i];
+            const DPoint a = FromDevice({r.left, r.top});
+            const DPoint b = FromDevice({r.right, r.bottom});
+            rects.push_back(Bounds({Figure{{a, b}, true}}));
+        }
+        // The region's own rectangles may overlap: joined first.
+        const Region selected = Combine(Region::Of({}), Region::Of(std::move(rects)), kRgnOr);
+        state_.clip = Combine(state_.clip, selected, record.mode);
         return;
     }
     BrushObject brush = state_.brush;
@@ -402,10 +424,10 @@ void EmfDc::OnRegion(const tzemf::RegionRecord& record) {
                                       RECTL{r.left, r.bottom - h, r.right, r.bottom},
                                       RECTL{r.left, r.top, r.left + w, r.bottom},
                                       RECTL{r.right - w, r.top, r.right, r.bottom}}) {
-                canvas_.FillRect(side, brush.colour, state_.clip, 0xF0);
+                canvas_.FillRect(side, brush.colour, state_.clip, kPatCopy);
             }
         } else {
-            canvas_.FillRect(r, brush.colour, state_.clip, 0xF0);
+            canvas_.FillRect(r, brush.colour, state_.clip, kPatCopy);
         }
     }
 }

@@ -16,6 +16,7 @@ constexpr uint32_t kVerticalMask = 24; // TA_TOP 0, TA_BOTTOM 8, TA_BASELINE 24
 constexpr uint32_t kBottom = 8;
 constexpr uint32_t kBaseline = 24;
 constexpr uint32_t kEtoOpaque = 2;
+constexpr BYTE kPatCopy = 0xF0;
 constexpr uint32_t kEtoPdy = 0x2000;
 // A positive font height is the cell's: ascent and descent, about this many em.
 constexpr double kCellPerEm = 1.15;
@@ -72,11 +73,7 @@ std::vector<char32_t> CodePoints(const tzemf::Text& t) {
 void EmfDc::OnText(const tzemf::Text& t) {
     const std::vector<char32_t> chars = CodePoints(t);
     if ((t.options & kEtoOpaque) != 0) {
-        const tzemf::ColourRef b = state_.backColour;
-        canvas_.FillRect(
-            PageRect(t.rect),
-            {static_cast<BYTE>(b), static_cast<BYTE>(b >> 8), static_cast<BYTE>(b >> 16)},
-            state_.clip, 0xF0);
+        canvas_.FillRect(PageRect(t.rect), FromRef(state_.backColour), state_.clip, kPatCopy);
     }
     if (chars.empty()) {
         return;
@@ -128,9 +125,7 @@ void EmfDc::OnText(const tzemf::Text& t) {
         state_.current.y += (horizontal == kRight ? -1 : 1) * width / alongScale * along.y;
     }
 
-    const Rgb colour = {static_cast<BYTE>(state_.textColour),
-                        static_cast<BYTE>(state_.textColour >> 8),
-                        static_cast<BYTE>(state_.textColour >> 16)};
+    const Rgb colour = FromRef(state_.textColour);
     if (t.dx.empty() && angle == 0) {
         std::string utf8;
         for (char32_t c : chars) {
@@ -138,7 +133,7 @@ void EmfDc::OnText(const tzemf::Text& t) {
                 AppendUtf8(c, utf8);
             }
         }
-        canvas_.Text(origin, std::move(utf8), em, colour, state_.clip);
+        canvas_.Text(origin, utf8, em, colour, state_.clip);
         return;
     }
     // Each character at its own place along the baseline.
@@ -147,8 +142,8 @@ void EmfDc::OnText(const tzemf::Text& t) {
         if (chars[i] != 0 && chars[i] != ' ') {
             std::string utf8;
             AppendUtf8(chars[i], utf8);
-            canvas_.Text({origin.x + dir.x * at, origin.y + dir.y * at}, std::move(utf8), em,
-                         colour, state_.clip);
+            canvas_.Text({origin.x + dir.x * at, origin.y + dir.y * at}, utf8, em, colour,
+                         state_.clip);
         }
         at += advances[i];
     }

@@ -218,20 +218,22 @@ RECTL Shape::Bounds() const {
 }
 
 // The clip GDI hands with one call: trivial anywhere; else the region's rectangles that meet
-// the drawing on the surface, in surface pixels, as one rectangle or a complex region. Nothing
-// met means the call is not made.
+// the drawing on the surface, in surface pixels, as one rectangle or a complex region. A
+// drawing off the surface, or meeting none of the region, means the call is not made.
 struct GdiSurface::Call {
     ClipPtr clip;
     std::vector<RECTL> rects;
     bool skipped = false;
 
     Call(const GdiSurface& s, const Region& region, const RECTL& pageBounds) {
-        if (region.everywhere) {
-            clip.reset(TzGdiCreateClip(nullptr, 0));
-            return;
-        }
         const RECTL surface = {0, 0, s.surface_->sizlBitmap.cx, s.surface_->sizlBitmap.cy};
         const RECTL bounds = Moved(pageBounds, s.origin_);
+        if (region.everywhere) {
+            // A drawing off the surface (another band's) is not handed on.
+            skipped = !Meet(bounds, surface);
+            clip.reset(skipped ? nullptr : TzGdiCreateClip(nullptr, 0));
+            return;
+        }
         for (const RECTL& r : region.rects) {
             const RECTL moved = Moved(r, s.origin_);
             if (Meet(moved, bounds) && Meet(moved, surface)) {

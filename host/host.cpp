@@ -228,6 +228,24 @@ void PrinterDc::SendPage(const BandScenes& scenes, const BandProgress& progress)
     EndPage();
 }
 
+void PrinterDc::SendPage(const PageDrawing& page, const BandProgress& progress) {
+    const DrawingEntries drawing = Drawing();
+    if (banded_) {
+        const BandReport report = PlayBandedPage(surface_, page, drawing, Banding(),
+                                                 devInfo_.hpalDefault, PageSize(), progress);
+        if (!report.complete) {
+            Fail(report.error);
+        }
+    } else {
+        GdiSurface gdi(surface_, drawing, devInfo_.hpalDefault);
+        std::string error;
+        if (!gdi.Ready(&error) || !page(gdi, &error)) {
+            Fail(error);
+        }
+    }
+    EndPage();
+}
+
 void PrinterDc::EndDoc() {
     docStarted_ = false;
     const BOOL ended = driver_.Entry<EndDocFn>(INDEX_DrvEndDoc)(surface_, 0);

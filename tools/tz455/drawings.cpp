@@ -40,6 +40,7 @@ tzhost::EmfPlacement Place(const tzemf::Header& header, const GDIINFO& gdi,
     placement.scaleY = sy;
     placement.left = (pageWidth - frame.cx * sx) / 2;
     placement.top = (pageHeight - frame.cy * sy) / 2;
+    placement.styleUnit = gdi.xStyleStep > 0 ? double(gdi.denStyleStep) / gdi.xStyleStep : 1;
     return placement;
 }
 
@@ -119,21 +120,18 @@ int PrintDrawings(tzhost::PrinterDc& dc, const WCHAR* documentName,
     for (std::size_t i = 0; i < files.size(); ++i) {
         const int page = static_cast<int>(i) + 1;
         const tzjobview::JobFile file(files[i]);
-        tzhost::Scene scene;
+        tzhost::EmfPlacement placement;
         tzhost::EmfReport report;
         try {
             const tzemf::Reader header(file.bytes());
-            const tzhost::EmfPlacement placement =
-                Place(header.header(), dc.GdiInfo(), options, files[i]);
-            scene = tzhost::EmfScene(
-                file.bytes(), placement,
-                [&](uint32_t played, uint32_t total) {
-                    if (terminal) {
-                        std::fprintf(stderr, "\rpage %d: %u of %u records", page, played,
-                                     std::max(played, total));
-                    }
-                },
-                &report);
+            placement = Place(header.header(), dc.GdiInfo(), options, files[i]);
+            // The whole file is read before the page starts: a damaged drawing makes no page.
+            report = tzhost::ReadEmf(file.bytes(), [&](uint32_t played, uint32_t total) {
+                if (terminal) {
+                    std::fprintf(stderr, "\rpage %d: %u of %u records", page, played,
+                                 std::max(played, total));
+                }
+            });
             if (terminal) {
                 std::fputc('\n', stderr);
             }
@@ -148,11 +146,15 @@ int PrintDrawings(tzhost::PrinterDc& dc, const WCHAR* documentName,
             ++accepted;
         }
         try {
-            dc.SendPage(scene, [&](int done, int total) {
-                if (total >= kProgressBands) {
-                    std::fprintf(stderr, "page %d: band %d of %d\n", page, done, total);
-                }
-            });
+            dc.SendPage(
+                [&](tzhost::GdiSurface& surface, std::string* error) {
+                    return tzhost::PlayEmf(file.bytes(), placement, surface, error);
+                },
+                [&](int done, int total) {
+                    if (total >= kProgressBands) {
+                        std::fprintf(stderr, "page %d: band %d of %d\n", page, done, total);
+                    }
+                });
         } catch (const std::runtime_error& error) {
             throw std::runtime_error(files[i] + " (page " + std::to_string(page) +
                                      "): " + error.what());

@@ -70,4 +70,14 @@ BandReport PlayBandedPage(SURFOBJ* surface, const BandScenes& scenes, const Draw
                           const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
                           const BandProgress& progress);
 
+// A page's drawing made straight in GDI calls on the surface, at the origin it has: for a
+// drawing played again into every band instead of held. False, with what failed in *error,
+// ends the page.
+using PageDrawing = std::function<bool(GdiSurface& surface, std::string* error)>;
+
+// The banding protocol with the drawing made in every band.
+BandReport PlayBandedPage(SURFOBJ* surface, const PageDrawing& page, const DrawingEntries& drawing,
+                          const BandingEntries& banding, HPALETTE palette, SIZEL pageSize,
+                          const BandProgress& progress);
+
 } // namespace tzhost

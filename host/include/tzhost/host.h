@@ -68,6 +68,9 @@ public:
     // The page drawn band by band from each band's own scene, then sent; only on a banded
     // surface (the host rasterises); throws when a band fails.
     void SendPage(const BandScenes& scenes, const BandProgress& progress);
+    // The page's drawing made on the surface: once through the driver's hooked calls, or on a
+    // banded surface into every band; then sent. Throws when the drawing or a band fails.
+    void SendPage(const PageDrawing& drawing, const BandProgress& progress);
     void EndDoc();
     // The job is cancelled: the engine reports the abort, the driver ends the document.
     void AbortDoc();
