@@ -66,22 +66,30 @@ bool MapToScanOrder(uint32_t pageKind, int32_t width, int32_t height, const Band
     return true;
 }
 
-bool PlanWalk(uint32_t pageKind, bool mirrored, const BandBitmap& band, int32_t pixelBytes,
-              int32_t columns, int32_t lines, BandWalk& walk) {
+bool PlanDirections(uint32_t pageKind, bool mirrored, WalkDirections& directions) {
     const KindWalk* kind = FindWalk(pageKind);
     if (kind == nullptr) {
         return false;
     }
     const bool alongX = RowsAlongX(pageKind);
     // Mirroring reverses the scan rows, whichever source axis they run along.
-    const bool xForward = kind->xForward != (mirrored && alongX);
-    const bool yForward = kind->yForward != (mirrored && !alongX);
-    const ptrdiff_t xStep = xForward ? pixelBytes : -ptrdiff_t{pixelBytes};
-    const ptrdiff_t yStep = yForward ? ptrdiff_t{band.delta} : -ptrdiff_t{band.delta};
-    const ptrdiff_t x = xForward ? 0 : columns - 1;
-    const ptrdiff_t y = yForward ? 0 : lines - 1;
+    directions = {alongX, kind->xForward != (mirrored && alongX),
+                  kind->yForward != (mirrored && !alongX)};
+    return true;
+}
+
+bool PlanWalk(uint32_t pageKind, bool mirrored, const BandBitmap& band, int32_t pixelBytes,
+              int32_t columns, int32_t lines, BandWalk& walk) {
+    WalkDirections d;
+    if (!PlanDirections(pageKind, mirrored, d)) {
+        return false;
+    }
+    const ptrdiff_t xStep = d.xForward ? pixelBytes : -ptrdiff_t{pixelBytes};
+    const ptrdiff_t yStep = d.yForward ? ptrdiff_t{band.delta} : -ptrdiff_t{band.delta};
+    const ptrdiff_t x = d.xForward ? 0 : columns - 1;
+    const ptrdiff_t y = d.yForward ? 0 : lines - 1;
     walk.start = band.scan0 + x * pixelBytes + y * ptrdiff_t{band.delta};
-    if (alongX) {
+    if (d.alongX) {
         walk = {walk.start, xStep, yStep, columns, lines};
     } else {
         walk = {walk.start, yStep, xStep, lines, columns};

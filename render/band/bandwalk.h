@@ -32,6 +32,17 @@ struct BandWalk {
     int32_t rows;    // plane rows in the band
 };
 
+// Which source axis the plane rows of a page kind run along, and which way each axis is
+// walked (mirroring reverses the plane rows).
+struct WalkDirections {
+    bool alongX;
+    bool xForward;
+    bool yForward;
+};
+
+// False for an unknown page kind.
+bool PlanDirections(uint32_t pageKind, bool mirrored, WalkDirections& directions);
+
 // The walk over the first columns x lines pixels of the bitmap, pixelBytes bytes each. False
 // for an unknown page kind.
 bool PlanWalk(uint32_t pageKind, bool mirrored, const BandBitmap& band, int32_t pixelBytes,

@@ -59,6 +59,7 @@ struct DevData {
     CHAR documentName[kNameSize];
     DWORD specialDocument;
     SURFOBJ* pageSurface;
+    POINTL rasterCursor; // where the last picture was placed, page scan order (column, row)
 
     PlotWriter writer;
 

@@ -7,6 +7,7 @@
 #include "render/output/attributes.h"
 #include "render/core/pageframe.h"
 #include "render/core/rastersurface.h"
+#include "render/vector/images.h"
 
 #include <cstring>
 
@@ -111,6 +112,7 @@ extern "C" BOOL APIENTRY DrvStartPage(SURFOBJ* pso) {
         WritePageHeader(dev);
     }
     ResetLineCaches(&dev->writer);
+    tzvector::ResetRasterCursor(dev);
     return TRUE;
 }
 

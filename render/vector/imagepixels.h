@@ -1,0 +1,47 @@
+// The source pixels of a picture row: fetched in scan order, translated, and turned into the
+// colour or grey bytes the plotter gets.
+#pragma once
+
+#include "render/vector/imageframe.h"
+
+namespace tzvector {
+
+// Bytes per pixel of an 8- to 32-bit source, 0 for any other format.
+LONG SourcePixelBytes(ULONG format);
+
+// The source values of picture row `row`: 1 to 32 bits, multi-byte values little-endian.
+void FetchRow(const ImageSource& source, const PictureWalk& walk, LONG row, ULONG* values);
+
+// A source value through the translation; without one (or a trivial one) unchanged.
+ULONG Translate(XLATEOBJ* translation, ULONG value);
+void TranslateRow(XLATEOBJ* translation, ULONG* values, LONG n);
+
+// Translated values to tone-mapped R, G, B bytes: through the device colour table on indexed
+// surfaces, combined with the brush, each component through its tone table (the grey table for
+// a colour that was grey before the combination). Component c of pixel i goes to
+// out[c][i * step].
+void ColourRow(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n,
+               BYTE* const out[3], ptrdiff_t step);
+
+// Translated values to one tone-mapped grey byte each, combined with the brush byte.
+void GreyRow(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n, BYTE* out);
+
+// The device colour-table entry of an index; black beyond the table.
+ULONG TableColour(const DevData* dev, ULONG index);
+
+// The per-picture buffer of a member, from the device instance's block list.
+class PictureBuffer {
+public:
+    PictureBuffer(DevData* dev, size_t bytes);
+    ~PictureBuffer();
+    PictureBuffer(const PictureBuffer&) = delete;
+    PictureBuffer& operator=(const PictureBuffer&) = delete;
+    BYTE* data() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    DevData* dev_;
+    BYTE* data_;
+};
+
+} // namespace tzvector
