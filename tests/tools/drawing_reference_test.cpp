@@ -255,16 +255,27 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // The drawing printed host-rasterised, fitted to A4 portrait, and previewed.
-    Picture Preview(const std::string& drawing) {
-        const std::string job = (dir_ / "job.plt").string();
+    // The drawing printed fitted to A4 portrait: host-rasterised, or with `road` empty by the
+    // printer's own output method (vector).
+    ToolRun Print(const std::string& drawing, const std::string& road = "--host-raster") {
+        return Tool("print " + drawing + " " + road + " --fit -o " + Job());
+    }
+    std::string Job() const { return (dir_ / "job.plt").string(); }
+
+    // The job previewed.
+    Picture PreviewOfJob() {
         const std::string picture = (dir_ / "preview.png").string();
-        const ToolRun print = Tool("print " + drawing + " --host-raster --fit -o " + job);
-        EXPECT_EQ(print.status, 0) << print.output;
         const ToolRun preview =
-            Tool("preview " + job + " -o " + picture + " --dpi " + std::to_string(kPreviewDpi));
+            Tool("preview " + Job() + " -o " + picture + " --dpi " + std::to_string(kPreviewDpi));
         EXPECT_EQ(preview.status, 0) << preview.output;
         return FromImage(tz455::ReadPng(picture));
+    }
+
+    // The drawing printed host-rasterised and previewed.
+    Picture Preview(const std::string& drawing) {
+        const ToolRun print = Print(drawing);
+        EXPECT_EQ(print.status, 0) << print.output;
+        return PreviewOfJob();
     }
 
     fs::path dir_;
@@ -294,6 +305,49 @@ TEST_F(DrawingReference, AMirroredPreviewFails) {
             Compare(Reference(name), Preview(kFixtures + "/" + name + ".emf"), true);
         EXPECT_FALSE(c.Passes()) << Describe(c);
     }
+}
+
+// The vector road against the host-raster road and the independent renderer. A drawing
+// holding calls that the driver's vector entries still refuse fails, naming the record, and
+// leaves no job.
+TEST_F(DrawingReference, TheVectorRoadMatchesTheHostRasterRoad) {
+    struct Case {
+        const char* name;
+        bool reference; // the independent renderer draws all of it
+        // The plotter draws hatches as line fills of its own, the host's raster as cells of 8
+        // pixels: a drawing of hatches looks alike in the two roads only at the paper.
+        bool raster;
+    };
+    const Case kCases[] = {{"tech-cad-box.libreoffice", true, true},
+                           {"tech-ctrlbox-layout.fig2dev", true, true},
+                           {"fill-patterns.fig2dev", false, false},
+                           {"fill-tango-web-browser.libreoffice", false, true}};
+    int printed = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string drawing = kFixtures + "/" + c.name + ".emf";
+        const Picture raster = Preview(drawing);
+        fs::remove(Job());
+        const ToolRun vector = Print(drawing, "");
+        if (vector.status != 0) {
+            EXPECT_EQ(vector.status, 1) << vector.output;
+            EXPECT_NE(vector.output.find("(page 1): record "), std::string::npos) << vector.output;
+            EXPECT_FALSE(fs::exists(Job()));
+            continue;
+        }
+        ++printed;
+        const Picture preview = PreviewOfJob();
+        if (c.raster) {
+            const Comparison roads = Compare(raster, preview);
+            EXPECT_TRUE(roads.Passes()) << "against the host-raster road: " << Describe(roads);
+        }
+        if (c.reference) {
+            const Comparison other = Compare(Reference(c.name), preview);
+            EXPECT_TRUE(other.Passes()) << "against the reference: " << Describe(other);
+        }
+    }
+    // Fills with hatches and pictures print in vector mode.
+    EXPECT_GE(printed, 2);
 }
 
 TEST_F(DrawingReference, ADrawingThatLostAClassOfRecordsFails) {
