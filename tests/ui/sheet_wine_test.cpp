@@ -1,7 +1,8 @@
 // The document sheet as Wine shows it: DocumentPropertiesW with a prompt runs the spooler's
 // property sheet library on our DrvDocumentPropertySheets; a second thread finds the sheet,
 // shows each page and keeps its picture, drives the Basic page with window messages as a
-// user's clicks send them and presses OK.
+// user's clicks send them and presses OK; or sends the Utility page's commands into a file
+// port, answering their confirmations.
 #include "uimodule.h"
 
 #include <commctrl.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,211 @@ TEST_F(WineSheetTest, TheBasicPageChangesTheDevmode) {
     // Wine's library keeps no sheet result: the DEVMODE tells what the page did.
     EXPECT_EQ(AsDriver(out).PaperType.id, 1288u);
     EXPECT_EQ(AsDriver(out).dm.dmPaperSize, 258);
+}
+
+constexpr int kUtilityPage = 2;
+
+// The Utility page's buttons with their confirmation's caption and the job's bytes.
+struct Maintenance {
+    int button;
+    const WCHAR* caption;
+    const char* bytes;
+};
+constexpr Maintenance kMaintenance[] = {
+    {7000, L"Head Cleaning", "\aKesto_PM;*HU0;*FF1;"},
+    {7002, L"Nozzle Check", "\aKesto_PM;*DG5;*FF1;"},
+    {7004, L"Plotter Settings", "\aKesto_PM;*DG2;*FF1;"},
+    {7006, L"Color Palette", "\aKesto_PM;*DG0;*FF1;"},
+};
+
+struct FoundBox {
+    DWORD thread;
+    const WCHAR* caption;
+    HWND box;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM param) {
+    auto* found = reinterpret_cast<FoundBox*>(param);
+    WCHAR text[64] = {};
+    WCHAR class_name[16] = {};
+    GetWindowTextW(window, text, 64);
+    GetClassNameW(window, class_name, 16);
+    if (GetWindowThreadProcessId(window, nullptr) == found->thread && IsWindowVisible(window) &&
+        WString(text) == found->caption && WString(class_name) == L"#32770") {
+        found->box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The sheet thread's message box with the caption, once it shows; null when none does.
+HWND WaitForBox(DWORD thread, const WCHAR* caption) {
+    FoundBox found{thread, caption, nullptr};
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (found.box == nullptr && std::chrono::steady_clock::now() < deadline) {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&found));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return found.box;
+}
+
+std::string ReadPort(const WString& port) {
+    HANDLE file = CreateFileW(port.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string bytes;
+    char chunk[256];
+    DWORD read = 0;
+    while (file != INVALID_HANDLE_VALUE && ReadFile(file, chunk, sizeof chunk, &read, nullptr) &&
+           read > 0) {
+        bytes.append(chunk, read);
+    }
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+    return bytes;
+}
+
+// What the port's file holds once the spooler has written the job into it, or after the
+// deadline.
+std::string WaitForJob(const WString& port, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::string bytes = ReadPort(port);
+    while (bytes.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bytes = ReadPort(port);
+    }
+    return bytes;
+}
+
+// The port rewrites its file from the start without truncating it: empty it first.
+void EmptyPort(const WString& port) {
+    HANDLE file = CreateFileW(port.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+}
+
+// A printer of the test printer's driver that prints into a file port; Wine's spooler keeps
+// the port a printer was added with.
+class FilePortPrinter {
+public:
+    FilePortPrinter(const WString& driver, const WString& port) : name_(driver + L" to a file") {
+        Remove();
+        WString monitor = L",XcvMonitor Local Port";
+        PRINTER_DEFAULTSW access = {nullptr, nullptr, SERVER_ACCESS_ADMINISTER};
+        HANDLE xcv = nullptr;
+        if (OpenPrinterW(monitor.data(), &xcv, &access)) {
+            DWORD needed = 0;
+            DWORD status = 0;
+            XcvDataW(xcv, L"AddPort", reinterpret_cast<PBYTE>(const_cast<WCHAR*>(port.c_str())),
+                     static_cast<DWORD>((port.size() + 1) * sizeof(WCHAR)), nullptr, 0, &needed,
+                     &status);
+            ClosePrinter(xcv);
+        }
+        PRINTER_INFO_2W info{};
+        info.pPrinterName = name_.data();
+        info.pPortName = const_cast<LPWSTR>(port.c_str());
+        info.pDriverName = const_cast<LPWSTR>(driver.c_str());
+        info.pPrintProcessor = const_cast<LPWSTR>(L"WinPrint");
+        info.pDatatype = const_cast<LPWSTR>(L"RAW");
+        handle_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    }
+    ~FilePortPrinter() { Remove(); }
+    FilePortPrinter(const FilePortPrinter&) = delete;
+    FilePortPrinter& operator=(const FilePortPrinter&) = delete;
+
+    HANDLE handle() const { return handle_; }
+    WString& name() { return name_; }
+
+private:
+    void Remove() {
+        if (handle_ != nullptr) {
+            ClosePrinter(handle_);
+            handle_ = nullptr;
+        }
+        PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        HANDLE printer = nullptr;
+        if (OpenPrinterW(name_.data(), &printer, &all)) {
+            DeletePrinter(printer);
+            ClosePrinter(printer);
+        }
+    }
+
+    WString name_;
+    HANDLE handle_ = nullptr;
+};
+
+// What the port held after Cancel in the first confirmation, and after each command.
+struct UtilitySeen {
+    bool found = false;
+    std::string cancelled = "no confirmation";
+    std::vector<std::string> jobs;
+};
+
+// Clicks the page's button and answers its confirmation; false when no confirmation showed.
+// The sheet thread has finished the command when this returns.
+bool Answer(HWND page, DWORD thread, const Maintenance& command, int answer) {
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(command.button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, command.button)));
+    HWND box = WaitForBox(thread, command.caption);
+    if (box == nullptr) {
+        return false;
+    }
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+    SendMessageW(page, WM_NULL, 0, 0);
+    return true;
+}
+
+void DriveUtility(DWORD sheet_thread, const WString& port, UtilitySeen* seen) {
+    Found found{sheet_thread, nullptr};
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (found.sheet == nullptr && std::chrono::steady_clock::now() < deadline) {
+        EnumWindows(FindSheet, reinterpret_cast<LPARAM>(&found));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (found.sheet == nullptr) {
+        return;
+    }
+    seen->found = true;
+    SendMessageW(found.sheet, PSM_SETCURSEL, kUtilityPage, 0);
+    auto page = reinterpret_cast<HWND>(SendMessageW(found.sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    EmptyPort(port);
+    if (Answer(page, sheet_thread, kMaintenance[0], IDCANCEL)) {
+        // Wine's spooler writes a job into the port a moment after it ends.
+        seen->cancelled = WaitForJob(port, std::chrono::milliseconds(1000));
+    }
+    for (const Maintenance& command : kMaintenance) {
+        EmptyPort(port);
+        const bool answered = Answer(page, sheet_thread, command, IDOK);
+        seen->jobs.push_back(answered ? WaitForJob(port, kPatience) : "no confirmation");
+    }
+    PostMessageW(found.sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+}
+
+TEST_F(WineSheetTest, TheUtilityPageSendsEachCommandAsAJobOfItsOwn) {
+    tztest::TestPrinter& printer = Printer();
+    ASSERT_NE(printer.handle(), nullptr) << printer.error();
+    WCHAR folder[MAX_PATH] = {};
+    WString port = WString(folder, GetTempPathW(MAX_PATH, folder)) + L"tz455-utility.prn";
+    EmptyPort(port);
+    FilePortPrinter plotter(printer.name(), port);
+    ASSERT_NE(plotter.handle(), nullptr) << GetLastError();
+    DevmodeBuffer in = Devmode(printer);
+    DevmodeBuffer out(kTzDevmodeSize, 0);
+    UtilitySeen seen;
+    std::thread driver(DriveUtility, GetCurrentThreadId(), port, &seen);
+    DocumentPropertiesW(nullptr, plotter.handle(), plotter.name().data(),
+                        reinterpret_cast<PDEVMODEW>(out.data()), &AsDriver(in).dm,
+                        DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
+    driver.join();
+    ASSERT_TRUE(seen.found) << "the sheet did not appear";
+    EXPECT_EQ(seen.cancelled, "") << "Cancel in the confirmation sends nothing";
+    ASSERT_EQ(seen.jobs.size(), std::size(kMaintenance));
+    for (size_t n = 0; n < seen.jobs.size(); ++n) {
+        EXPECT_EQ(seen.jobs[n], std::string(kMaintenance[n].bytes, 20)) << n;
+    }
 }
 
 } // namespace
