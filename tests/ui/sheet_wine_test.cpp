@@ -2,7 +2,8 @@
 // property sheet library on our DrvDocumentPropertySheets; a second thread finds the sheet,
 // shows each page and keeps its picture, drives the Basic page with window messages as a
 // user's clicks send them and presses OK; or sends the Utility page's commands into a file
-// port, answering their confirmations.
+// port, answering their confirmations; or saves and loads the Option page's settings through
+// the common file dialogs.
 #include "uimodule.h"
 
 #include <commctrl.h>
@@ -112,21 +113,32 @@ bool Choose(HWND page, int id, const WCHAR* text) {
     return true;
 }
 
-void Drive(DWORD sheet_thread, Seen* seen) {
+// The sheet of the thread once it shows; null when it does not.
+HWND WaitForSheet(DWORD sheet_thread) {
     Found found{sheet_thread, nullptr};
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (found.sheet == nullptr && std::chrono::steady_clock::now() < deadline) {
         EnumWindows(FindSheet, reinterpret_cast<LPARAM>(&found));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (found.sheet != nullptr) {
-        HWND tabs = GetDlgItem(found.sheet, kSheetTabs);
+    return found.sheet;
+}
+
+// Shows the page of the sheet; its window.
+HWND ShowPage(HWND sheet, int index) {
+    SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+void Drive(DWORD sheet_thread, Seen* seen) {
+    if (HWND sheet = WaitForSheet(sheet_thread)) {
+        HWND tabs = GetDlgItem(sheet, kSheetTabs);
         seen->tabs = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         seen->firstTab = TabText(tabs, 0);
-        ShowEachPage(found.sheet, seen->tabs);
-        auto page = reinterpret_cast<HWND>(SendMessageW(found.sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        ShowEachPage(sheet, seen->tabs);
+        auto page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         seen->chose = Choose(page, kMediaType, L"Glossy Media") && Choose(page, kMediaSize, L"A1");
-        PostMessageW(found.sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     }
     seen->done = true;
 }
@@ -295,32 +307,30 @@ struct UtilitySeen {
 
 // Clicks the page's button and answers its confirmation; false when no confirmation showed.
 // The sheet thread has finished the command when this returns.
+// A click on the window's button as the button tells it, queued for the window's thread.
+void PostClick(HWND window, int button) {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+}
+
 bool Answer(HWND page, DWORD thread, const Maintenance& command, int answer) {
-    PostMessageW(page, WM_COMMAND, MAKEWPARAM(command.button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(page, command.button)));
+    PostClick(page, command.button);
     HWND box = WaitForBox(thread, command.caption);
     if (box == nullptr) {
         return false;
     }
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+    PostClick(box, answer);
     SendMessageW(page, WM_NULL, 0, 0);
     return true;
 }
 
 void DriveUtility(DWORD sheet_thread, const WString& port, UtilitySeen* seen) {
-    Found found{sheet_thread, nullptr};
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (found.sheet == nullptr && std::chrono::steady_clock::now() < deadline) {
-        EnumWindows(FindSheet, reinterpret_cast<LPARAM>(&found));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (found.sheet == nullptr) {
+    HWND sheet = WaitForSheet(sheet_thread);
+    if (sheet == nullptr) {
         return;
     }
     seen->found = true;
-    SendMessageW(found.sheet, PSM_SETCURSEL, kUtilityPage, 0);
-    auto page = reinterpret_cast<HWND>(SendMessageW(found.sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND page = ShowPage(sheet, kUtilityPage);
     EmptyPort(port);
     if (Answer(page, sheet_thread, kMaintenance[0], IDCANCEL)) {
         // Wine's spooler writes a job into the port a moment after it ends.
@@ -331,7 +341,7 @@ void DriveUtility(DWORD sheet_thread, const WString& port, UtilitySeen* seen) {
         const bool answered = Answer(page, sheet_thread, command, IDOK);
         seen->jobs.push_back(answered ? WaitForJob(port, kPatience) : "no confirmation");
     }
-    PostMessageW(found.sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
 }
 
 TEST_F(WineSheetTest, TheUtilityPageSendsEachCommandAsAJobOfItsOwn) {
@@ -356,6 +366,85 @@ TEST_F(WineSheetTest, TheUtilityPageSendsEachCommandAsAJobOfItsOwn) {
     for (size_t n = 0; n < seen.jobs.size(); ++n) {
         EXPECT_EQ(seen.jobs[n], std::string(kMaintenance[n].bytes, 20)) << n;
     }
+}
+
+constexpr int kOptionPage = 1;
+constexpr int kCopies = 6016;
+constexpr int kLoad = 6025;
+constexpr int kSave = 6026;
+// The file name box of the file dialogs: a combo box in the Explorer style, else an edit box.
+constexpr int kFileNameCombo = 0x47C;
+constexpr int kFileNameEdit = 0x480;
+
+// Clicks the page's button, enters the name in the file dialog it opens and presses its OK;
+// false when no dialog showed. The sheet thread has finished the command when this returns.
+bool ChooseFile(HWND page, DWORD thread, int button, const WCHAR* caption, const WString& path) {
+    PostClick(page, button);
+    HWND dialog = WaitForBox(thread, caption);
+    if (dialog == nullptr) {
+        return false;
+    }
+    HWND name = GetDlgItem(dialog, kFileNameCombo);
+    SetWindowTextW(name != nullptr ? name : GetDlgItem(dialog, kFileNameEdit), path.c_str());
+    PostClick(dialog, IDOK);
+    SendMessageW(page, WM_NULL, 0, 0);
+    return true;
+}
+
+struct FilesSeen {
+    bool saved = false;
+    bool loaded = false;
+    WString copies;
+};
+
+// Saves with 7 copies, changes them to 2, loads the file: the page shows 7 again.
+void DriveFiles(DWORD sheet_thread, const WString& path, FilesSeen* seen) {
+    HWND sheet = WaitForSheet(sheet_thread);
+    if (sheet == nullptr) {
+        return;
+    }
+    HWND page = ShowPage(sheet, kOptionPage);
+    SetDlgItemTextW(page, kCopies, L"7");
+    seen->saved = ChooseFile(page, sheet_thread, kSave, L"Save Parameter File", path);
+    SetDlgItemTextW(page, kCopies, L"2");
+    seen->loaded = ChooseFile(page, sheet_thread, kLoad, L"Load Parameter File", path + L".KPF");
+    WCHAR copies[8] = {};
+    GetDlgItemTextW(page, kCopies, copies, 8);
+    seen->copies = copies;
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+}
+
+TEST_F(WineSheetTest, TheOptionPageSavesAndLoadsThroughTheFileDialogs) {
+    tztest::TestPrinter& printer = Printer();
+    ASSERT_NE(printer.handle(), nullptr) << printer.error();
+    WCHAR folder[MAX_PATH] = {};
+    WString path = WString(folder, GetTempPathW(MAX_PATH, folder)) + L"tz455-settings";
+    DeleteFileW((path + L".KPF").c_str());
+    DevmodeBuffer in = Devmode(printer);
+    DevmodeBuffer out(kTzDevmodeSize, 0);
+    WString name = printer.name();
+    FilesSeen seen;
+    std::thread driver(DriveFiles, GetCurrentThreadId(), path, &seen);
+    DocumentPropertiesW(nullptr, printer.handle(), name.data(),
+                        reinterpret_cast<PDEVMODEW>(out.data()), &AsDriver(in).dm,
+                        DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
+    driver.join();
+    EXPECT_TRUE(seen.saved) << "no save dialog";
+    EXPECT_TRUE(seen.loaded) << "no load dialog";
+    HANDLE file = CreateFileW((path + L".KPF").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the file gets the default extension";
+    const DWORD size = GetFileSize(file, nullptr);
+    CloseHandle(file);
+    const DriverDevmode& devmode = AsDriver(out);
+    DWORD records = 0;
+    for (SHORT count : devmode.SettingCounts) {
+        records += static_cast<DWORD>(count);
+    }
+    EXPECT_EQ(size, 4 + 176 + 112 * records);
+    EXPECT_EQ(seen.copies, L"7");
+    EXPECT_EQ(devmode.dm.dmCopies, 7);
+    DeleteFileW((path + L".KPF").c_str());
 }
 
 } // namespace
