@@ -62,6 +62,16 @@ bool Meet(const RECTL& a, const RECTL& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The smallest rectangle around all of them.
+RECTL Bounds(const std::vector<RECTL>& rects) {
+    RECTL b = rects[0];
+    for (const RECTL& r : rects) {
+        b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+             std::max(b.bottom, r.bottom)};
+    }
+    return b;
+}
+
 // A rectangle of either direction with left <= right and top <= bottom.
 RECTL Ordered(const RECTL& r) {
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
@@ -404,6 +414,11 @@ bool GdiSurface::FillRect(const RECTL& rect, const Brush& fill, const Region& re
 }
 
 bool GdiSurface::Blit(HSURF image, POINT at, const Region& region, std::string* error) {
+    return Blit(image, at, Brush{}, kSrcCopy, region, error);
+}
+
+bool GdiSurface::Blit(HSURF image, POINT at, const Brush& pattern, BYTE rop3, const Region& region,
+                      std::string* error) {
     SURFOBJ* source = EngLockSurface(image);
     if (source == nullptr) {
         *error = "an image transfer without an image";
@@ -416,16 +431,40 @@ bool GdiSurface::Blit(HSURF image, POINT at, const Region& region, std::string* 
         RECTL target = Moved(page, origin_);
         POINTL from = {0, 0};
         POINTL brushOrigin = kBrushOrigin;
-        const ROP4 rop = ROP4{kSrcCopy} << 8 | kSrcCopy;
+        // GDI hands a brush only to an operation that reads it.
+        const bool readsPattern = ((rop3 >> 4 ^ rop3) & 0x0F) != 0;
+        BrushPtr brush(readsPattern ? MakeBrush(pattern) : nullptr);
+        const ROP4 rop = ROP4{rop3} << 8 | rop3;
         const bool hooked = Hooks(HOOK_BITBLT) && entries_.bitBlt != nullptr;
         ok = hooked ? entries_.bitBlt(surface_, source, nullptr, call.clip.get(), toDevice_,
-                                      &target, &from, nullptr, nullptr, &brushOrigin, rop)
+                                      &target, &from, nullptr, brush.get(), &brushOrigin, rop)
                     : EngBitBlt(surface_, source, nullptr, call.clip.get(), toDevice_, &target,
-                                &from, nullptr, nullptr, &brushOrigin, rop);
+                                &from, nullptr, brush.get(), &brushOrigin, rop);
     }
     EngUnlockSurface(source);
     if (!ok) {
         *error = "an image transfer failed";
+    }
+    return ok != FALSE;
+}
+
+bool GdiSurface::Paint(const Brush& fill, const Region& region, MIX mix, std::string* error) {
+    const RECTL page = region.everywhere || region.rects.empty()
+                           ? RECTL{origin_.x, origin_.y, origin_.x + surface_->sizlBitmap.cx,
+                                   origin_.y + surface_->sizlBitmap.cy}
+                           : Bounds(region.rects);
+    const Call call(*this, region, page);
+    if (call.skipped) {
+        return true;
+    }
+    BrushPtr brush(MakeBrush(fill));
+    POINTL brushOrigin = kBrushOrigin;
+    const bool hooked = Hooks(HOOK_PAINT) && entries_.paint != nullptr;
+    const BOOL ok = hooked
+                        ? entries_.paint(surface_, call.clip.get(), brush.get(), &brushOrigin, mix)
+                        : EngPaint(surface_, call.clip.get(), brush.get(), &brushOrigin, mix);
+    if (!ok) {
+        *error = "an area paint failed";
     }
     return ok != FALSE;
 }

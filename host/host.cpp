@@ -180,7 +180,8 @@ DrawingEntries PrinterDc::Drawing() const {
             driver_.Entry<decltype(DrawingEntries::strokePath)>(INDEX_DrvStrokePath),
             driver_.Entry<decltype(DrawingEntries::fillPath)>(INDEX_DrvFillPath),
             driver_.Entry<decltype(DrawingEntries::strokeAndFillPath)>(INDEX_DrvStrokeAndFillPath),
-            devInfo_.flGraphicsCaps};
+            devInfo_.flGraphicsCaps,
+            driver_.Entry<decltype(DrawingEntries::paint)>(INDEX_DrvPaint)};
 }
 
 BandingEntries PrinterDc::Banding() const {

@@ -123,10 +123,14 @@ bool ScenePlayer::DrawItem(const scene::Item& item, State& s, std::string* error
         return gdi_.FillRect(f->rect, Brush{f->colour}, s.clip, s.rop3, error);
     }
     if (const auto* b = std::get_if<scene::Blit>(&item)) {
-        return Image(b->image, error) && gdi_.Blit(images_[b->image], b->at, s.clip, error);
+        return Image(b->image, error) &&
+               gdi_.Blit(images_[b->image], b->at, b->brush, b->rop3, s.clip, error);
     }
     if (const auto* st = std::get_if<scene::Stretch>(&item)) {
         return Image(st->image, error) && gdi_.Stretch(images_[st->image], st->to, s.clip, error);
+    }
+    if (const auto* p = std::get_if<scene::Paint>(&item)) {
+        return gdi_.Paint(p->brush, s.clip, p->mix, error);
     }
     const auto& t = std::get<scene::Text>(item);
     return gdi_.Text(t.at, t.utf8, t.height, t.colour, s.clip, error);

@@ -246,4 +246,60 @@ TEST_F(GdiSurfaceTest, StrokeAndFillWithoutItsOwnEntryIsAFillThenAStroke) {
     EXPECT_EQ(gCalls[1].entry, "stroke");
 }
 
+// What the transfer and paint entries were handed.
+struct Handed {
+    ROP4 rop4 = 0;
+    bool brush = false;
+    bool source = false;
+    MIX mix = 0;
+    std::vector<RECTL> clip;
+};
+std::vector<Handed> gHanded;
+
+std::vector<RECTL> ClipRects(CLIPOBJ* pco) {
+    std::vector<RECTL> rects;
+    if (pco != nullptr && pco->iDComplexity != DC_TRIVIAL) {
+        CLIPOBJ_cEnumStart(pco, TRUE, CT_RECTANGLES, CD_RIGHTDOWN, 0);
+        struct {
+            ULONG c;
+            RECTL arcl[16];
+        } batch = {};
+        CLIPOBJ_bEnum(pco, sizeof batch, reinterpret_cast<ULONG*>(&batch));
+        rects.assign(batch.arcl, batch.arcl + batch.c);
+    }
+    return rects;
+}
+
+TEST_F(GdiSurfaceTest, TransfersTakeTheBrushTheirOperationReadsAndPaintsTheRegion) {
+    EngAssociateSurface(handle_, device_, HOOK_BITBLT | HOOK_PAINT);
+    gHanded.clear();
+    entries_.bitBlt = [](SURFOBJ*, SURFOBJ* source, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*,
+                         POINTL*, BRUSHOBJ* brush, POINTL*, ROP4 rop4) {
+        gHanded.push_back({rop4, brush != nullptr, source != nullptr, 0, {}});
+        return TRUE;
+    };
+    entries_.paint = [](SURFOBJ*, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL*, MIX mix) {
+        gHanded.push_back({0, brush != nullptr, false, mix, ClipRects(clip)});
+        return TRUE;
+    };
+    GdiSurface gdi(Surface(), entries_, palette_);
+    HSURF image =
+        reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{4, 4}, 12, BMF_24BPP, BMF_TOPDOWN, nullptr));
+    std::string error;
+    const tzhost::Brush red(tzhost::Rgb{255, 0, 0});
+    ASSERT_TRUE(gdi.Blit(image, POINT{1, 1}, red, 0xB8, Region::Anywhere(), &error));
+    ASSERT_TRUE(gdi.Blit(image, POINT{1, 1}, red, 0x66, Region::Anywhere(), &error));
+    const Region checks = Region::Of({{0, 0, 10, 10}, {20, 0, 30, 10}});
+    ASSERT_TRUE(gdi.Paint(red, checks, R2_XORPEN | R2_XORPEN << 8, &error));
+    ASSERT_EQ(gHanded.size(), 3u);
+    EXPECT_EQ(gHanded[0].rop4, ROP4{0xB8B8});
+    EXPECT_TRUE(gHanded[0].brush && gHanded[0].source);
+    EXPECT_EQ(gHanded[1].rop4, ROP4{0x6666});
+    EXPECT_FALSE(gHanded[1].brush) << "source XOR destination reads no brush";
+    EXPECT_EQ(gHanded[2].mix, MIX{R2_XORPEN | R2_XORPEN << 8});
+    ASSERT_EQ(gHanded[2].clip.size(), 2u);
+    EXPECT_EQ(gHanded[2].clip[1].left, 20);
+    EngDeleteSurface(image);
+}
+
 } // namespace

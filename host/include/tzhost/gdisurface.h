@@ -131,6 +131,7 @@ struct DrawingEntries {
     // What the driver said it draws (DEVINFO's flGraphicsCaps): without GCAPS_BEZIERS its
     // paths get their curves as lines.
     FLONG graphicsCaps = GCAPS_BEZIERS;
+    BOOL(APIENTRY* paint)(SURFOBJ*, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX) = nullptr;
 };
 
 // Drawing calls on one surface. Every call returns false with what failed in *error; a call
@@ -165,6 +166,11 @@ public:
                   std::string* error);
     // The image at its own size with its top left corner at `at`.
     bool Blit(HSURF image, POINT at, const Region& clip, std::string* error);
+    // The same through the ternary operation with the brush as pattern.
+    bool Blit(HSURF image, POINT at, const Brush& brush, BYTE rop3, const Region& clip,
+              std::string* error);
+    // Every pixel of the region through the mix with the brush.
+    bool Paint(const Brush& brush, const Region& clip, MIX mix, std::string* error);
     // The image scaled into `to`; a rectangle running backwards mirrors it.
     bool Stretch(HSURF image, const RECTL& to, const Region& clip, std::string* error);
     // A line of text from the host's glyphs: its baseline starts at `at`, `height` is the em

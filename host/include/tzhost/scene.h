@@ -48,10 +48,18 @@ struct FillRect {
     RECTL rect = {};
     Rgb colour;
 };
-// An image at its own size with its top left corner at `at`.
+// An image at its own size with its top left corner at `at`, through the ternary operation
+// with the brush as pattern.
 struct Blit {
     size_t image = 0;
     POINT at = {};
+    BYTE rop3 = 0xCC;
+    Brush brush;
+};
+// The whole clip region through the mix with the brush.
+struct Paint {
+    Brush brush;
+    MIX mix = R2_COPYPEN | R2_COPYPEN << 8;
 };
 // An image scaled into `to`; a rectangle running backwards mirrors it.
 struct Stretch {
@@ -83,7 +91,8 @@ struct Text {
     Rgb colour;
 };
 
-using Item = std::variant<Move, Line, Polygon, Path, FillRect, Blit, Stretch, Clip, Rop, Text>;
+using Item =
+    std::variant<Move, Line, Polygon, Path, FillRect, Blit, Stretch, Clip, Rop, Text, Paint>;
 
 } // namespace scene
 
@@ -108,7 +117,11 @@ public:
         images_.push_back(std::move(image));
         return images_.size() - 1;
     }
-    void Blit(size_t image, POINT at) { items_.push_back(scene::Blit{image, at}); }
+    void Blit(size_t image, POINT at) { Blit(image, at, Brush{}, 0xCC); }
+    void Blit(size_t image, POINT at, Brush brush, BYTE rop3) {
+        items_.push_back(scene::Blit{image, at, rop3, std::move(brush)});
+    }
+    void Paint(Brush brush, MIX mix) { items_.push_back(scene::Paint{std::move(brush), mix}); }
     void Stretch(size_t image, const RECTL& to) { items_.push_back(scene::Stretch{image, to}); }
     void Stroke(Shape shape, Pen pen) {
         items_.push_back(scene::Path{scene::Path::Draw::Stroke, std::move(shape), std::move(pen),
