@@ -42,5 +42,5 @@ extern "C" int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UIN
     std::lock_guard guard(boxes.lock);
     boxes.shown.push_back(
         {owner, tzuser::Copy(text), tzuser::Copy(caption), caption != nullptr, type});
-    return IDOK;
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }

@@ -120,7 +120,7 @@ TEST_F(BasicPageTest, ShowsTheDevmode) {
         EXPECT_EQ(tzuser::Control(page, kPass).text.substr(0, 3),
                   u": " + WString(1, u'0' + (1 << devmode.PassIndex)));
         EXPECT_TRUE(tzuser::Control(page, kAdvanced).enabled);
-        EXPECT_FALSE(tzuser::Control(page, kUserSize).enabled);
+        EXPECT_TRUE(tzuser::Control(page, kUserSize).enabled);
         int count = devmode.SettingCounts[devmode.PaperType.id - kTzFirstMediaCode];
         EXPECT_EQ(tzuser::Control(page, kSettings).items.size(), static_cast<size_t>(count));
     });

@@ -10,6 +10,7 @@
 #include "sheets/scratch.h"
 #include "sheets/settings.h"
 #include "sheets/summary.h"
+#include "sheets/usersize.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
 #include "tzdataaccess/forms.h"
@@ -26,10 +27,10 @@ constexpr LONG kLargestScale = 400;
 constexpr UINT kListItemHeight = 16;
 constexpr SummaryPage kBasicSummary = {0, IDC_ROTATE, true};
 
-// The controls that change a setting, disabled when the caller forbids editing. "User Size"
-// stays disabled until its dialog exists.
-constexpr int kSettingControls[] = {IDC_PORTRAIT, IDC_LANDSCAPE, IDC_ROTATE,     IDC_MEDIA_TYPE,
-                                    IDC_SETTINGS, IDC_ADVANCED,  IDC_MEDIA_SIZE, IDC_MEDIA_SOURCE};
+// The controls that change a setting, disabled when the caller forbids editing.
+constexpr int kSettingControls[] = {IDC_PORTRAIT,   IDC_LANDSCAPE, IDC_ROTATE,
+                                    IDC_MEDIA_TYPE, IDC_SETTINGS,  IDC_ADVANCED,
+                                    IDC_MEDIA_SIZE, IDC_USER_SIZE, IDC_MEDIA_SOURCE};
 
 constexpr HelpTopic kHelpTopics[] = {
     {IDC_DIRECTION_GROUP, IDC_ROTATE, 11}, {IDC_MODE_GROUP, IDC_MODE_GROUP, 103},
@@ -279,6 +280,60 @@ void OpenAdvanced(HWND page, DocumentContext& context) {
     Refresh(page, context);
 }
 
+// The ordinal of the selected media size among the user sizes; 0 for any other paper.
+int SelectedUserSize(HWND page, DocumentContext& context) {
+    LPARAM position = 0;
+    if (!SelectedData(page, IDC_MEDIA_SIZE, position)) {
+        return 0;
+    }
+    int ordinal = 0;
+    for (DWORD n = 0; n < context.forms.count; ++n) {
+        const tzaccess::FormRec& form = context.forms.forms[n];
+        if ((form.kind & tzaccess::kUserSizeKind) == 0) {
+            continue;
+        }
+        if (static_cast<LPARAM>(n + 1) == position) {
+            return form.paperCode == kApplicationPaper ? 0 : ordinal;
+        }
+        ++ordinal;
+    }
+    return 0;
+}
+
+// The user-defined form of that ordinal, in the list's order.
+bool UserForm(const DocumentContext& context, int ordinal, tzaccess::FormRec& form) {
+    for (DWORD n = 0; n < context.forms.count; ++n) {
+        const tzaccess::FormRec& candidate = context.forms.forms[n];
+        if ((candidate.kind & tzaccess::kUserSizeKind) != 0 && ordinal-- == 0) {
+            form = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The user size confirmed becomes the DEVMODE's paper; in 16-bit compatible mode the dialog
+// offers no longer paper than that mode takes.
+void OpenUserSize(HWND page, DocumentContext& context) {
+    DriverDevmode& devmode = context.working;
+    int ordinal = SelectedUserSize(page, context);
+    if ((devmode.PrintMode & kTzMode16Bit) != 0) {
+        context.info.maxPaperLength = k16BitLongest;
+    }
+    const bool confirmed = ShowUserSize(page, context, ordinal) == IDOK;
+    context.info.maxPaperLength = kLongestPaper;
+    if (confirmed) {
+        tzaccess::FormRec form{};
+        if (UserForm(context, ordinal, form)) {
+            tzaccess::WriteForm(&devmode.dm, &form);
+        }
+        devmode.dm.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        devmode.dm.dmPaperWidth = static_cast<SHORT>(devmode.UserSizes[ordinal].width);
+        devmode.dm.dmPaperLength = static_cast<SHORT>(devmode.UserSizes[ordinal].length);
+    }
+    FillControls(page, context);
+}
+
 void ChooseMediaSize(HWND page, DocumentContext& context) {
     tzaccess::FormRec form{};
     if (SelectedForm(page, context, form)) {
@@ -336,6 +391,11 @@ void Command(HWND page, DocumentContext& context, int id, WORD code) {
     case IDC_MEDIA_SIZE:
         if (code == CBN_SELCHANGE) {
             ChooseMediaSize(page, context);
+        }
+        break;
+    case IDC_USER_SIZE:
+        if (code == BN_CLICKED) {
+            OpenUserSize(page, context);
         }
         break;
     case IDC_MEDIA_SOURCE:

@@ -18,9 +18,7 @@ namespace tzui {
 namespace {
 
 constexpr int kBoxLength = 16;
-constexpr LONG kTenth = 10;
-constexpr LONG kLargestRead = 1000000; // beyond every range, short of overflowing
-constexpr SHORT kUnityGamma = 10;      // 1.0
+constexpr SHORT kUnityGamma = 10; // 1.0
 
 // One slider with its box, editing one field of the record.
 struct Row {
@@ -192,8 +190,7 @@ struct Session {
 };
 
 Text BoxText(const Row& row, SHORT value) {
-    return row.tenths ? Number(value / kTenth) + Widen(".") + Number(value % kTenth)
-                      : Number(value);
+    return row.tenths ? Tenths(value) : Number(value);
 }
 
 void Refresh(HWND dialog, Session& session) {
@@ -301,35 +298,6 @@ const Dialog& DialogFor(const RegSetting& setting) {
 }
 
 } // namespace
-
-LONG ReadTenths(const WCHAR* text) {
-    const WCHAR* at = text;
-    while (*at == u' ') {
-        ++at;
-    }
-    const bool negative = *at == u'-';
-    if (*at == u'-' || *at == u'+') {
-        ++at;
-    }
-    LONG hundredths = 0;
-    bool digits = false;
-    for (; *at >= u'0' && *at <= u'9'; ++at, digits = true) {
-        hundredths = std::min<LONG>(hundredths * 10 + (*at - u'0'), kLargestRead);
-    }
-    hundredths *= 100;
-    if (*at == u'.') {
-        ++at;
-        for (LONG weight = 10; weight > 0 && *at >= u'0' && *at <= u'9'; ++at, weight /= 10) {
-            hundredths += (*at - u'0') * weight;
-            digits = true;
-        }
-    }
-    if (!digits) {
-        return 0;
-    }
-    const LONG tenths = (hundredths + 5) / kTenth;
-    return negative ? -tenths : tenths;
-}
 
 INT_PTR ShowColourCorrection(HWND owner, RegSetting& setting, LPCWSTR helpFile) {
     Session session{&DialogFor(setting), setting, &setting, helpFile};

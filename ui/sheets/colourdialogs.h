@@ -14,8 +14,4 @@ namespace tzui {
 // into `setting`, Cancel leaves it as it was. IDOK or IDCANCEL.
 INT_PTR ShowColourCorrection(HWND owner, RegSetting& setting, LPCWSTR helpFile);
 
-// Reads a box's decimal number with one decimal place, the second rounded half up, in tenths;
-// text that is not a number reads as 0.
-LONG ReadTenths(const WCHAR* text);
-
 } // namespace tzui

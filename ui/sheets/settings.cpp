@@ -9,6 +9,7 @@
 
 #include <basicids.rh>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tzui {
@@ -16,7 +17,7 @@ namespace {
 
 constexpr WORD kRollSources = 0x0060;
 constexpr DWORD kMinimisedMargin = 270;
-constexpr LONG k16BitLongest = 32760; // 3276.0 mm
+constexpr LONG kLargestRead = 1000000; // beyond every range, short of overflowing
 constexpr int kPercent = 100;
 
 struct MarginChoice {
@@ -68,6 +69,35 @@ Text Tenths(LONG value) {
     LONG magnitude = value < 0 ? -value : value;
     Text sign = value < 0 ? Widen("-") : Text();
     return sign + Number(magnitude / 10) + Widen(".") + Number(magnitude % 10);
+}
+
+LONG ReadTenths(const WCHAR* text) {
+    const WCHAR* at = text;
+    while (*at == u' ') {
+        ++at;
+    }
+    const bool negative = *at == u'-';
+    if (*at == u'-' || *at == u'+') {
+        ++at;
+    }
+    LONG hundredths = 0;
+    bool digits = false;
+    for (; *at >= u'0' && *at <= u'9'; ++at, digits = true) {
+        hundredths = std::min<LONG>(hundredths * 10 + (*at - u'0'), kLargestRead);
+    }
+    hundredths *= 100;
+    if (*at == u'.') {
+        ++at;
+        for (LONG weight = 10; weight > 0 && *at >= u'0' && *at <= u'9'; ++at, weight /= 10) {
+            hundredths += (*at - u'0') * weight;
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0;
+    }
+    const LONG tenths = (hundredths + 5) / 10;
+    return negative ? -tenths : tenths;
 }
 
 bool RollSource(const DriverDevmode& devmode) {

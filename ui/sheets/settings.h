@@ -20,6 +20,9 @@ Text Widen(const char* text);
 Text Bounded(const WCHAR* text, size_t capacity);
 // Tenths as "%ld.%ld": 1234 as "123.4".
 Text Tenths(LONG value);
+// Reads a decimal number with one decimal place, the second rounded half up, as tenths: "2.25"
+// as 23. Text that is not a number reads as 0.
+LONG ReadTenths(const WCHAR* text);
 Text Number(LONG value);
 
 // The source is a roll (dmDefaultSource has a bit of 0x60).
@@ -32,6 +35,10 @@ void ReloadMargin(DriverDevmode& devmode);
 // The percent that fits the DEVMODE's paper onto the fit target paper; 0 when either paper is
 // missing from the forms list or leaves nothing inside its margins.
 LONG FitScale(const DocumentContext& context);
+
+// The longest paper in 0.1 mm: in 16-bit compatible mode and otherwise.
+constexpr LONG k16BitLongest = 32760;
+constexpr LONG kLongestPaper = 180000;
 
 // In 16-bit compatible mode, user sizes longer than 3276.0 mm are cut to it, with a warning box
 // for each or one for all, and the forms list takes the user sizes.

@@ -1,5 +1,6 @@
 // Inspection of the native user services for tests: the message boxes shown so far. There is
-// no display natively; every box is recorded and answered as if its OK button was pressed.
+// no display natively; every box is recorded and answered as if its first button (OK, Yes)
+// was pressed.
 #pragma once
 
 #include <windows.h>
