@@ -284,7 +284,61 @@ BRUSHOBJ* GdiSurface::MakeBrush(Rgb colour) {
     return TzGdiCreateSolidBrush(XLATEOBJ_iXlate(toDevice_, PackRgb(colour)));
 }
 
+// The bitmap in its own format, its palette translated to the surface's pixel values.
+BRUSHOBJ* GdiSurface::MakeBrush(const PatternBitmap& bitmap) {
+    const ULONG format = bitmap.bits == 1   ? BMF_1BPP
+                         : bitmap.bits == 4 ? BMF_4BPP
+                         : bitmap.bits == 8 ? BMF_8BPP
+                                            : BMF_24BPP;
+    const LONG bits = format == BMF_24BPP ? 24 : bitmap.bits;
+    const SIZEL size = {bitmap.width, bitmap.height};
+    if (size.cx <= 0 || size.cy <= 0 ||
+        bitmap.indices.size() != static_cast<size_t>(size.cx) * size.cy || bitmap.palette.empty()) {
+        return nullptr;
+    }
+    const LONG stride = (size.cx * bits + 31) / 32 * 4;
+    std::vector<BYTE> rows(static_cast<size_t>(stride) * size.cy);
+    for (LONG y = 0; y < size.cy; ++y) {
+        BYTE* row = &rows[static_cast<size_t>(y) * stride];
+        for (LONG x = 0; x < size.cx; ++x) {
+            const BYTE index = bitmap.indices[static_cast<size_t>(y) * size.cx + x];
+            if (bits == 24) {
+                const Rgb& c = bitmap.palette[std::min<size_t>(index, bitmap.palette.size() - 1)];
+                row[3 * x] = c.red;
+                row[3 * x + 1] = c.green;
+                row[3 * x + 2] = c.blue;
+            } else {
+                const LONG bit = x * bits;
+                row[bit / 8] |= static_cast<BYTE>(index << (8 - bits - bit % 8));
+            }
+        }
+    }
+    auto handle =
+        reinterpret_cast<HSURF>(EngCreateBitmap(size, stride, format, BMF_TOPDOWN, rows.data()));
+    SURFOBJ* so = EngLockSurface(handle);
+    XLATEOBJ* table = nullptr;
+    if (bits <= 8) {
+        std::vector<ULONG> colours;
+        for (const Rgb& c : bitmap.palette) {
+            colours.push_back(XLATEOBJ_iXlate(toDevice_, PackRgb(c)));
+        }
+        table = TzGdiCreateTableXlate(colours.data(), static_cast<ULONG>(colours.size()));
+    }
+    BRUSHOBJ* brush =
+        so != nullptr ? TzGdiCreateBitmapBrush(so, bits <= 8 ? table : toDevice_) : nullptr;
+    if (brush != nullptr) {
+        TzGdiSetBrushTarget(brush, surface_);
+    }
+    TzGdiDeleteXlate(table);
+    EngUnlockSurface(so);
+    EngDeleteSurface(handle);
+    return brush;
+}
+
 BRUSHOBJ* GdiSurface::MakeBrush(const Brush& brush) {
+    if (brush.pattern) {
+        return MakeBrush(*brush.pattern);
+    }
     if (!brush.hatch) {
         return MakeBrush(brush.colour);
     }

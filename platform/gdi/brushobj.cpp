@@ -13,6 +13,7 @@ using namespace tzgdi;
 namespace {
 
 constexpr LONG kHatchSide = 8;
+constexpr LONG kMaxPatternPixels = 0x10000;
 constexpr ULONG kNotSolid = 0xFFFFFFFF;
 // In a one-bit pattern 0 takes the first colour of its translation (the hatch lines).
 constexpr ULONG kLineBit = 0;
@@ -36,10 +37,13 @@ bool OnHatch(ULONG hatch, LONG x, LONG y) {
 }
 
 // A bitmap of the brush's cells as the driver is handed it: the hatch as one bit per pixel,
-// a pattern in the target's own format.
+// a bitmap brush's indices in its own format, another pattern in the target's format.
 HSURF PatternBitmap(const Brush& brush) {
     const bool hatched = brush.hatch < HS_DDI_MAX;
-    const ULONG format = hatched ? BMF_1BPP : brush.target->iBitmapFormat;
+    const bool indexed = brush.sourceFormat != 0;
+    const ULONG format = hatched   ? BMF_1BPP
+                         : indexed ? brush.sourceFormat
+                                   : brush.target->iBitmapFormat;
     const int bits = BitsPerPixel(format);
     if (bits == 0) {
         return nullptr;
@@ -54,7 +58,8 @@ HSURF PatternBitmap(const Brush& brush) {
     }
     for (LONG y = 0; y < size.cy; ++y) {
         for (LONG x = 0; x < size.cx; ++x) {
-            const ULONG value = brush.pattern[static_cast<size_t>(y * size.cx + x)];
+            const auto i = static_cast<size_t>(y * size.cx + x);
+            const ULONG value = indexed ? brush.sourceIndices[i] : brush.pattern[i];
             WritePixel(*so, x, y,
                        hatched ? (OnHatch(brush.hatch, x, y) ? kLineBit : kBackgroundBit) : value);
         }
@@ -91,6 +96,50 @@ extern "C" BRUSHOBJ* WINAPI TzGdiCreateHatchBrush(ULONG hatch, ULONG lines, ULON
     brush->hatch = hatch;
     brush->lines = lines;
     brush->background = background;
+    Register(brush);
+    return &brush->bo;
+}
+
+extern "C" BRUSHOBJ* WINAPI TzGdiCreateBitmapBrush(SURFOBJ* pattern, XLATEOBJ* toDestination) {
+    if (pattern == nullptr || pattern->pvScan0 == nullptr) {
+        return nullptr;
+    }
+    const ULONG format = pattern->iBitmapFormat;
+    const int bits = BitsPerPixel(format);
+    const LONG w = pattern->sizlBitmap.cx;
+    const LONG h = pattern->sizlBitmap.cy;
+    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || w <= 0 || h <= 0 ||
+        w > kMaxPatternPixels / h) {
+        return nullptr;
+    }
+    auto* brush = new (std::nothrow) Brush;
+    if (brush == nullptr) {
+        return nullptr;
+    }
+    const Translation translate(XlateOf(toDestination));
+    try {
+        if (bits <= 8) {
+            brush->sourceFormat = format;
+            for (ULONG i = 0; i < 1u << bits; ++i) {
+                brush->sourceColours.push_back(translate(i));
+            }
+        }
+        for (LONG y = 0; y < h; ++y) {
+            for (LONG x = 0; x < w; ++x) {
+                const ULONG value = ReadPixel(*pattern, x, y);
+                if (bits <= 8) {
+                    brush->sourceIndices.push_back(value);
+                }
+                brush->pattern.push_back(translate(value));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        delete brush;
+        return nullptr;
+    }
+    brush->bo.iSolidColor = kNotSolid;
+    brush->patternWidth = w;
+    brush->patternHeight = h;
     Register(brush);
     return &brush->bo;
 }
@@ -139,7 +188,10 @@ extern "C" PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
     const HSURF pattern = PatternBitmap(*brush);
     const ULONG colours[] = {brush->lines, brush->background};
     XLATEOBJ* xlate = brush->hatch < HS_DDI_MAX ? TzGdiCreateTableXlate(colours, 2)
-                                                : TzGdiCreateTableXlate(nullptr, 0);
+                      : brush->sourceFormat != 0
+                          ? TzGdiCreateTableXlate(brush->sourceColours.data(),
+                                                  static_cast<ULONG>(brush->sourceColours.size()))
+                          : TzGdiCreateTableXlate(nullptr, 0);
     SURFOBJ* so = EngLockSurface(pattern);
     if (so != nullptr && xlate != nullptr) {
         brush->realising = true;

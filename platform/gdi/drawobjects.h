@@ -54,6 +54,11 @@ struct Brush : Object {
     LONG patternWidth = 0;
     LONG patternHeight = 0;
     std::vector<ULONG> pattern;
+    // A brush made from a bitmap of 1, 4 or 8 bits: its format, its pixels' indices and the
+    // destination pixel values they translate to; realised from that bitmap and translation.
+    ULONG sourceFormat = 0;
+    std::vector<ULONG> sourceIndices;
+    std::vector<ULONG> sourceColours;
     // A hatch brush's style (HS_*), its line and background pixel values.
     ULONG hatch = HS_DDI_MAX;
     ULONG lines = 0;

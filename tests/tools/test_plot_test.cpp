@@ -1,8 +1,8 @@
 // The test plot printed by the plotter's road (HP-GL/2) and host-rasterised, both previewed at
 // the same resolution: after a blur to the halftone's scale the two pictures agree cell by
 // cell, and a mirrored plot, fills by the other rule, a lost subpath or lost clip windows do
-// not; the plotter's road also matches the engine's own drawing of the plot into a plain
-// bitmap.
+// not, nor do patterns filled solid; the plotter's road also matches the engine's own
+// drawing of the plot into a plain bitmap.
 #include <gtest/gtest.h>
 
 #include "tooltest.h"
@@ -108,6 +108,8 @@ const Fault kFaults[] = {
          const size_t from = job.find(";PM1");
          return job.erase(from, job.find(";PM2", from) - from);
      }},
+    {"patterns filled solid",
+     [](std::string job) { return std::regex_replace(job, std::regex(";FT11,1"), ";FT1"); }},
     {"no clip windows",
      [](std::string job) {
          return std::regex_replace(job, std::regex(";IW[0-9]+,[0-9]+,[0-9]+,[0-9]+"), "");

@@ -83,8 +83,18 @@ struct Pen {
     WorldTransform world;
 };
 
-// A brush of one colour, or a hatch (HS_*) of lines in `colour` over `background`, which
-// the driver realises for the surface.
+// A pattern brush's bitmap of `bits` per pixel (1, 4, 8 or 24): the pixels' indices into the
+// palette, row by row; a 24-bit bitmap holds the palette's colours themselves.
+struct PatternBitmap {
+    int bits = 1;
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<BYTE> indices;
+    std::vector<Rgb> palette;
+};
+
+// A brush of one colour, a hatch (HS_*) of lines in `colour` over `background`, or a pattern
+// bitmap; the driver realises hatches and patterns for the surface.
 struct Brush {
     Brush() = default;
     explicit Brush(Rgb solid) : colour(solid) {}
@@ -94,10 +104,16 @@ struct Brush {
         b.background = background;
         return b;
     }
+    static Brush Pattern(PatternBitmap bitmap) {
+        Brush b;
+        b.pattern = std::move(bitmap);
+        return b;
+    }
 
     Rgb colour;
     std::optional<ULONG> hatch;
     Rgb background = {255, 255, 255};
+    std::optional<PatternBitmap> pattern;
 };
 
 // Where drawing may go: anywhere on the surface, or inside the union of non-overlapping
@@ -188,6 +204,7 @@ private:
     }
     BRUSHOBJ* MakeBrush(Rgb colour);
     BRUSHOBJ* MakeBrush(const Brush& brush);
+    BRUSHOBJ* MakeBrush(const PatternBitmap& bitmap);
     bool FillWith(PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, MIX mix, FLONG fillMode);
     bool StrokeWith(PATHOBJ* path, CLIPOBJ* clip, const Pen& pen, BRUSHOBJ* brush, MIX mix);
 

@@ -16,6 +16,9 @@ CLIPOBJ* WINAPI TzGdiCreateClip(const RECTL* rects, ULONG count);
 BRUSHOBJ* WINAPI TzGdiCreateSolidBrush(ULONG pixel);
 // A brush of a pattern of destination pixel values, width x height, row by row.
 BRUSHOBJ* WINAPI TzGdiCreatePatternBrush(const ULONG* pixels, LONG width, LONG height);
+// A brush of the pattern bitmap's pixels (1, 4, 8 or 24 bits) through the translation into
+// the destination's pixel values; the driver realises an indexed one from the bitmap itself.
+BRUSHOBJ* WINAPI TzGdiCreateBitmapBrush(SURFOBJ* pattern, XLATEOBJ* toDestination);
 // A hatch brush (HS_HORIZONTAL to HS_DIAGCROSS) of 8 x 8 pixels: line and background pixel
 // values of the destination's format.
 BRUSHOBJ* WINAPI TzGdiCreateHatchBrush(ULONG hatch, ULONG lines, ULONG background);
