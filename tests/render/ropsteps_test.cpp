@@ -3,9 +3,10 @@
 // too except where the list is known to assume white.
 #include "render/vector/ropsteps.h"
 
+#include "white_only_rops.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
@@ -13,10 +14,7 @@ namespace {
 using tzvector::RopSteps;
 using tzvector::StepKind;
 
-// Lists that give their ROP3's result only where the destination is white.
-const std::set<int> kWhiteOnly = {0x1D, 0x42, 0x46, 0x49, 0x4A, 0x52, 0x5B, 0x5C, 0x5E, 0x61, 0x62,
-                                  0x68, 0x71, 0x74, 0x7A, 0x86, 0x8B, 0x8E, 0x92, 0x9D, 0x9E, 0xA3,
-                                  0xA4, 0xAD, 0xB5, 0xB6, 0xB9, 0xBD, 0xCA, 0xDA, 0xE2, 0xE9};
+using tzrendertest::kWhiteOnlyRops;
 
 int Bit(int rop, int p, int s, int d) {
     return rop >> (p << 2 | s << 1 | d) & 1;
@@ -47,7 +45,7 @@ TEST(RopSteps, EveryListGivesItsOperation) {
             for (int s = 0; s < 2; ++s) {
                 EXPECT_EQ(Steps(list, p, s, 1), Bit(rop, p, s, 1))
                     << "white, P " << p << " S " << s;
-                if (kWhiteOnly.count(rop) == 0) {
+                if (kWhiteOnlyRops.count(rop) == 0) {
                     EXPECT_EQ(Steps(list, p, s, 0), Bit(rop, p, s, 0))
                         << "black, P " << p << " S " << s;
                 }
@@ -57,7 +55,7 @@ TEST(RopSteps, EveryListGivesItsOperation) {
 }
 
 TEST(RopSteps, WhiteOnlyListsDifferOnBlack) {
-    for (int rop : kWhiteOnly) {
+    for (int rop : kWhiteOnlyRops) {
         SCOPED_TRACE(rop);
         const RopSteps& list = tzvector::StepsOf(static_cast<BYTE>(rop));
         bool differs = false;
