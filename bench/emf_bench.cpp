@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,11 +25,12 @@ namespace {
 constexpr int kRecords = 1000000;
 constexpr int kBitmapEvery = 100000;
 constexpr int kBitmapSide = 32;
+constexpr int kFrame = 100000; // 0.01 mm: a square metre
 
 // Ten records at a time: four polylines, two polygons, a rectangle, a pen selection, a text
 // colour and a line of text; every 100,000 records a bitmap of 32 x 32 pixels.
 std::vector<uint8_t> Drawing() {
-    tztest::EmfBuilder b({0, 0, 100000, 100000}, 10000, 1000);
+    tztest::EmfBuilder b({0, 0, kFrame, kFrame}, 10000, 1000);
     b.Record(38, {1, 0, 3, 0, 0x00FF0000});
     for (int i = 0; i < kRecords / 10; ++i) {
         const int16_t x = static_cast<int16_t>(i % 9000), y = static_cast<int16_t>(i / 11 % 9000);
@@ -98,8 +100,11 @@ void PlayIntoVectorJob(benchmark::State& state) {
         const tzhost::RenderDriver driver(Wide(TZ455GFX));
         const auto job = tzhost::BuildJobDevmode(printer, driver.Module(), {});
         tzhost::PrinterDc dc(driver, printer, &job->dm, name);
+        // The drawing fitted to the page, so that every record lands on it.
+        const SIZEL page = dc.PageSize();
         tzhost::EmfPlacement placement;
-        placement.scaleX = placement.scaleY = dc.GdiInfo().ulLogPixelsX / 2540.0;
+        placement.scaleX = placement.scaleY = double(std::min(page.cx, page.cy)) / kFrame;
+        placement.styleUnit = dc.GdiInfo().ulLogPixelsX / 25.0;
         uint64_t records = 0;
         for (auto _ : state) {
             dc.StartDoc(nullptr);
