@@ -1,6 +1,8 @@
 #include "dib.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace tzemf {
 namespace {
@@ -14,6 +16,15 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 // Beyond this many pixels a bitmap is taken as damage (a plotter page at 2400 dpi of a metre
 // square is far less in one picture).
 constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
+constexpr uint32_t kDibPalColors = 1;
+
+// The default palette's twenty colours (red, green, blue), which a device context has selected
+// until a drawing selects a palette of its own.
+constexpr uint8_t kDefaultPalette[20][3] = {
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
 struct Layout {
     int32_t width = 0;
@@ -52,7 +63,28 @@ uint32_t MaskedColour(const Layout& l, uint32_t value, bool alpha) {
            Channel(value, l.masks[2]);
 }
 
-Layout ReadLayout(const RecordBytes& r, std::span<const uint8_t> info, uint32_t usage) {
+// A DIB_PAL_COLORS table's 16-bit indices turned into the colours of the logical palette, as
+// a table of RGBQUADs; indices past the palette are black.
+void PaletteTable(std::span<const uint8_t> indices, std::span<const uint8_t> logical,
+                  std::vector<uint8_t>& table) {
+    table.assign(indices.size() * 2, 0);
+    for (std::size_t i = 0; i < indices.size() / 2; ++i) {
+        const uint32_t index = indices[2 * i] | uint32_t{indices[2 * i + 1]} << 8;
+        const uint8_t* rgb = nullptr;
+        if (logical.empty()) {
+            rgb = index < std::size(kDefaultPalette) ? kDefaultPalette[index] : nullptr;
+        } else if (index < logical.size() / 4) {
+            rgb = logical.data() + 4 * index;
+        }
+        if (rgb != nullptr) {
+            table[4 * i] = rgb[2], table[4 * i + 1] = rgb[1], table[4 * i + 2] = rgb[0];
+        }
+    }
+}
+
+Layout ReadLayout(const RecordBytes& r, std::span<const uint8_t> info, const DibPlace& place,
+                  std::vector<uint8_t>& table) {
+    const uint32_t usage = place.usage;
     if (info.size() < kInfoHeader) {
         r.Fail("bitmap header of " + std::to_string(info.size()) + " bytes is too short");
     }
@@ -111,12 +143,17 @@ Layout ReadLayout(const RecordBytes& r, std::span<const uint8_t> info, uint32_t 
     if (l.bits <= 8) {
         const uint64_t entries = used != 0 ? used : uint64_t{1} << l.bits;
         // DIB_PAL_COLORS tables hold 16-bit indices into the selected palette.
-        const uint64_t unit = usage == 1 ? 2 : 4;
+        const uint64_t unit = usage == kDibPalColors ? 2 : 4;
         if (entries > 256 || tableAt + entries * unit > info.size()) {
             r.Fail("bitmap colour table of " + std::to_string(entries) +
                    " entries runs past the bitmap header");
         }
-        l.palette = usage == 1 ? std::span<const uint8_t>() : info.subspan(tableAt, entries * 4);
+        if (usage == kDibPalColors) {
+            PaletteTable(info.subspan(tableAt, entries * 2), place.logicalPalette, table);
+            l.palette = table;
+        } else {
+            l.palette = info.subspan(tableAt, entries * 4);
+        }
     }
     return l;
 }
@@ -231,7 +268,8 @@ void DecodeRle(const RecordBytes& r, const Layout& l, std::span<const uint8_t> b
 void DecodeDib(const RecordBytes& r, const DibPlace& place, Bitmap& out) {
     const auto info = r.Block(place.infoAt, place.infoSize, 1, "bitmap header");
     const auto bits = r.Block(place.bitsAt, place.bitsSize, 1, "bitmap bits");
-    const Layout l = ReadLayout(r, info, place.usage);
+    std::vector<uint8_t> table;
+    const Layout l = ReadLayout(r, info, place, table);
     out.width = l.width;
     out.height = l.height;
     out.pixels.resize(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height));

@@ -18,6 +18,9 @@ struct DibPlace {
     bool alpha = false;     // 32-bit pixels carry alpha (a transfer that blends per pixel)
     uint32_t firstScan = 0; // SETDIBITSTODEVICE: the bits hold `scans` scan lines from this one
     uint32_t scans = 0;     // 0: the bits hold every row
+    // The selected logical palette's entries (red, green, blue, flags), which a DIB_PAL_COLORS
+    // colour table indexes; empty: the default palette.
+    std::span<const uint8_t> logicalPalette = {};
 };
 
 // Throws EmfError for a damaged or unsupported bitmap; `out` keeps its storage between calls.

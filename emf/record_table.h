@@ -5,6 +5,9 @@
 #include "record_bytes.h"
 #include "tzemf/records.h"
 
+#include <map>
+#include <span>
+
 namespace tzemf {
 
 // What handlers decode into, kept from record to record so that playing allocates nothing once
@@ -14,6 +17,10 @@ struct Scratch {
     Bitmap mask;
     Pen pen;
     Font font;
+    // Logical palettes by object index (their entries in the file) and the one selected, for
+    // bitmaps whose colour tables index it.
+    std::map<uint32_t, std::span<const uint8_t>> palettes;
+    std::span<const uint8_t> palette;
 };
 
 using Handler = void (*)(const RecordBytes&, Sink&, Scratch&);

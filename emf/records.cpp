@@ -18,6 +18,9 @@ constexpr uint32_t kFaceChars = 32;
 constexpr uint32_t kEtoPdy = 0x2000;
 constexpr uint32_t kAcSrcAlpha = 0x01;
 constexpr uint32_t kMaxDashes = 16; // GDI refuses more style entries
+// Object indices of palettes kept, as the device context keeps objects.
+constexpr uint32_t kMaxPalettes = 1 << 16;
+constexpr uint32_t kDefaultPalette = 0x8000000F; // the stock DEFAULT_PALETTE
 
 int32_t Le16(const uint8_t* p) {
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
@@ -136,7 +139,9 @@ void PatternBrush(const RecordBytes& r, Sink& s, Scratch& scratch) {
     brush.index = r.U32(8);
     brush.style = 6; // BS_DIBPATTERNPT
     brush.monochrome = r.type() == kCreateMonoBrush;
-    DecodeDib(r, {r.U32(16), r.U32(20), r.U32(24), r.U32(28), r.U32(12), false}, scratch.source);
+    DibPlace place = {r.U32(16), r.U32(20), r.U32(24), r.U32(28), r.U32(12), false};
+    place.logicalPalette = scratch.palette;
+    DecodeDib(r, place, scratch.source);
     brush.pattern = &scratch.source;
     s.OnBrush(brush);
 }
@@ -166,12 +171,26 @@ void CreateFont(const RecordBytes& r, Sink& s, Scratch& scratch) {
     s.OnFont(font);
 }
 
-void CreatePalette(const RecordBytes& r, Sink& s, Scratch&) {
+void CreatePalette(const RecordBytes& r, Sink& s, Scratch& scratch) {
     Palette palette;
     palette.index = r.U32(8);
     const uint32_t count = r.U32(12) >> 16;
     palette.entries = r.Block(16, count, 4, "palette");
+    if (palette.index < kMaxPalettes) {
+        scratch.palettes[palette.index] = palette.entries;
+    }
     s.OnPalette(palette);
+}
+
+// The stock default palette, or a palette the drawing made; an index of neither leaves the
+// selection as it was.
+void SelectPalette(const RecordBytes& r, Sink&, Scratch& scratch) {
+    const uint32_t index = r.U32(8);
+    if (index == kDefaultPalette) {
+        scratch.palette = {};
+    } else if (const auto found = scratch.palettes.find(index); found != scratch.palettes.end()) {
+        scratch.palette = found->second;
+    }
 }
 
 // Region data: a 32-byte header (size, type, count, bytes, bounds) and the rectangles.
@@ -220,10 +239,11 @@ void RegionRecordOf(const RecordBytes& r, Sink& s, Scratch&) {
 }
 
 // The bitmap of a transfer, when its record has one.
-const Bitmap* Source(const RecordBytes& r, const DibPlace& place, Bitmap& into) {
+const Bitmap* Source(const RecordBytes& r, DibPlace place, const Scratch& scratch, Bitmap& into) {
     if (place.infoSize == 0 && place.bitsSize == 0) {
         return nullptr;
     }
+    place.logicalPalette = scratch.palette;
     DecodeDib(r, place, into);
     return &into;
 }
@@ -245,13 +265,13 @@ void BlockTransfer(const RecordBytes& r, Sink& s, Scratch& scratch) {
     t.sourceXform = r.XformAt(52);
     t.sourceBack = r.U32(76);
     const bool alpha = blend && ((t.blend >> 24) & kAcSrcAlpha) != 0;
-    t.bitmap =
-        Source(r, {r.U32(84), r.U32(88), r.U32(92), r.U32(96), r.U32(80), alpha}, scratch.source);
+    t.bitmap = Source(r, {r.U32(84), r.U32(88), r.U32(92), r.U32(96), r.U32(80), alpha}, scratch,
+                      scratch.source);
     t.sourceSize = r.type() == kBitBlt ? t.destSize : r.SizeAt(100);
     if (r.type() == kMaskBlt) {
         t.maskAt = r.PointAt(108);
         t.mask = Source(r, {r.U32(120), r.U32(124), r.U32(128), r.U32(132), r.U32(116), false},
-                        scratch.mask);
+                        scratch, scratch.mask);
     }
     s.OnTransfer(t);
 }
@@ -265,8 +285,8 @@ void StretchDiBits(const RecordBytes& r, Sink& s, Scratch& scratch) {
     t.sourceSize = r.SizeAt(40);
     t.rop = r.U32(68) >> 16 & 0xFF;
     t.destSize = r.SizeAt(72);
-    t.bitmap =
-        Source(r, {r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64), false}, scratch.source);
+    t.bitmap = Source(r, {r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64), false}, scratch,
+                      scratch.source);
     s.OnTransfer(t);
 }
 
@@ -281,7 +301,7 @@ void SetDiBitsToDevice(const RecordBytes& r, Sink& s, Scratch& scratch) {
     t.rop = 0xCC; // SRCCOPY
     t.bitmap = Source(
         r, {r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64), false, r.U32(68), r.U32(72)},
-        scratch.source);
+        scratch, scratch.source);
     s.OnTransfer(t);
 }
 
@@ -359,7 +379,7 @@ constexpr RecordKind kRecords[] = {
     {kArc, "ARC", 40, Arc},
     {kChord, "CHORD", 40, Arc},
     {kPie, "PIE", 40, Arc},
-    {kSelectPalette, "SELECTPALETTE", 12, Ignored},
+    {kSelectPalette, "SELECTPALETTE", 12, SelectPalette},
     {kCreatePalette, "CREATEPALETTE", 16, CreatePalette},
     {kSetPaletteEntries, "SETPALETTEENTRIES", 20, Ignored},
     {kResizePalette, "RESIZEPALETTE", 16, Ignored},

@@ -278,6 +278,21 @@ std::vector<uint8_t> Dib(int32_t width, int32_t height, int16_t bits, int32_t co
     return b.Finish();
 }
 
+// Two pixels of 8 bits whose DIB_PAL_COLORS table holds the indices 1 and 13, after a palette
+// of red and green is made and, when `select`, selected.
+std::vector<uint8_t> PaletteIndexedDib(bool select) {
+    EmfBuilder b;
+    b.Record(tzemf::kCreatePalette, {1, 0x300 | 2 << 16, 0x0000FF, 0x00FF00});
+    if (select) {
+        b.Record(tzemf::kSelectPalette, {1});
+    }
+    b.Begin(tzemf::kStretchDiBits).Ints({0, 0, 0, 0, 0, 0, 0, 0, 2, 1});
+    b.Ints({80, 44, 124, 4, 1, 0xCC0020, 2, 1});
+    b.Ints({40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 2, 0}).Int(1 | 13 << 16);
+    b.Bytes({0, 1, 0, 0}).End();
+    return b.Finish();
+}
+
 TEST(EmfReader, BitmapsOfEveryFormDecoded) {
     constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, K = 0xFF000000,
                        W = 0xFFFFFFFF, T = 0;
@@ -313,6 +328,9 @@ TEST(EmfReader, BitmapsOfEveryFormDecoded) {
          }(),
          {T, G, T}},
         {"run-length 4", Dib(4, 1, 4, 2, {0, 0xFF0000, 0x0000FF}, {4, 0x12, 0, 1}), {R, B, R, B}},
+        // Index 13 lies past the selected palette of two colours.
+        {"indices into the selected palette", PaletteIndexedDib(true), {G, K}},
+        {"indices into the default palette", PaletteIndexedDib(false), {0xFF800000, R}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
