@@ -17,6 +17,9 @@ constexpr int kBackgroundId = 4096;
 constexpr int kColourIcon = 4099;
 constexpr int kGrayIcon = 4100;
 constexpr int kMonochromeIcon = 4101;
+constexpr int kLogoId = 4098;
+constexpr int kWarningIcon = 150;
+constexpr int kIconSide = 32;
 
 // Key flags.
 constexpr int kPortrait = 1;
@@ -144,19 +147,47 @@ Canvas Icon(std::initializer_list<Rgb> inks) {
     return canvas;
 }
 
+// The plotter in white on black, for the Version dialog to OR onto its face before the
+// background is ANDed over it.
+Canvas Logo() {
+    Canvas canvas(kBackgroundWidth, kBackgroundHeight, kBlack);
+    canvas.Fill({24, 40, 167, 76}, kWhite);  // the body
+    canvas.Fill({36, 76, 155, 120}, kWhite); // the paper leaving it
+    canvas.Fill({30, 76, 36, 150}, kWhite);  // the stand
+    canvas.Fill({155, 76, 161, 150}, kWhite);
+    canvas.Fill({20, 150, 171, 156}, kWhite);
+    canvas.Fill({124, 48, 156, 58}, kBlack); // the panel
+    return canvas;
+}
+
+// A yellow triangle with a black mark, on a transparent ground.
+Canvas Warning() {
+    Canvas canvas(kIconSide, kIconSide, kTransparent);
+    for (int y = 2; y < 30; ++y) {
+        const int half = (y - 2) / 2;
+        canvas.Fill({16 - half - 1, y, 16 + half + 1, y + 1}, kBlack);
+        canvas.Fill({16 - half, y, 16 + half, y + 1}, y < 29 ? kYellow : kBlack);
+    }
+    canvas.Fill({15, 10, 17, 21}, kBlack);
+    canvas.Fill({15, 23, 17, 26}, kBlack);
+    return canvas;
+}
+
 } // namespace
 
 std::vector<Picture> AllPictures() {
     std::vector<Picture> pictures;
     for (const Base& base : kBases) {
         for (int flags = 0; flags < kFlagCombinations; ++flags) {
-            pictures.push_back({base.id + flags, Preview(base, flags), false});
+            pictures.push_back({base.id + flags, Preview(base, flags), Format::kFourBit});
         }
     }
-    pictures.push_back({kBackgroundId, Background(), true});
-    pictures.push_back({kColourIcon, Icon({kCyan, kMagenta, kYellow}), false});
-    pictures.push_back({kGrayIcon, Icon({kLightGrey, kDarkGrey, kBlack}), false});
-    pictures.push_back({kMonochromeIcon, Icon({kBlack}), false});
+    pictures.push_back({kBackgroundId, Background(), Format::kTrueColour});
+    pictures.push_back({kLogoId, Logo(), Format::kFourBit});
+    pictures.push_back({kColourIcon, Icon({kCyan, kMagenta, kYellow}), Format::kFourBit});
+    pictures.push_back({kGrayIcon, Icon({kLightGrey, kDarkGrey, kBlack}), Format::kFourBit});
+    pictures.push_back({kMonochromeIcon, Icon({kBlack}), Format::kFourBit});
+    pictures.push_back({kWarningIcon, Warning(), Format::kIcon});
     return pictures;
 }
 

@@ -11,6 +11,7 @@
 #include "sheets/setupfiles.h"
 #include "sheets/summary.h"
 #include "sheets/version.h"
+#include "sheets/warning.h"
 #include "tzdataaccess/client.h"
 #include "tzdataaccess/devmode.h"
 #include "tzdataaccess/forms.h"
@@ -464,6 +465,9 @@ void Command(HWND page, DocumentContext& context, int id, WORD code) {
     case IDC_OPT_MINIMISE:
         if (clicked) {
             devmode.MinimizeMargin = Checked(page, id) ? 1 : 0;
+            if (devmode.MinimizeMargin != 0 && WantsBorderlessWarning(devmode)) {
+                ShowBorderlessWarning(page, context);
+            }
             ReloadMargin(devmode);
             Refresh(page, context);
         }
