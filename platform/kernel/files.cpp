@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,7 @@ constexpr ErrnoError kErrnoErrors[] = {
     {EDQUOT, ERROR_DISK_FULL},           {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
     {ENFILE, ERROR_TOO_MANY_OPEN_FILES}, {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
     {EBADF, ERROR_ACCESS_DENIED},        {EINVAL, ERROR_INVALID_PARAMETER},
-    {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+    {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},   {EXDEV, ERROR_NOT_SAME_DEVICE},
 };
 
 DWORD ErrorFromErrno(int number) {
@@ -96,6 +97,11 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
+// The path of this system's files; empty for none.
+std::string NativePath(LPCWSTR path) {
+    return path == nullptr ? std::string() : Utf8FromUtf16(View(path));
+}
+
 HANDLE FailOpen(DWORD error) {
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
@@ -118,7 +124,7 @@ extern "C" HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURI
     if (path == nullptr || flags < 0 || (disposition == TRUNCATE_EXISTING && !writes)) {
         return tzplatform::FailOpen(ERROR_INVALID_PARAMETER);
     }
-    std::string file = tzplatform::Utf8FromUtf16(tzplatform::View(path));
+    std::string file = tzplatform::NativePath(path);
     if (file.empty()) {
         return tzplatform::FailOpen(ERROR_PATH_NOT_FOUND);
     }
@@ -278,4 +284,35 @@ extern "C" BOOL WINAPI CloseHandle(HANDLE object) {
     }
     close(descriptor);
     return TRUE;
+}
+
+extern "C" BOOL WINAPI DeleteFileW(LPCWSTR path) {
+    std::string file = tzplatform::NativePath(path);
+    struct stat status;
+    if (file.empty() || stat(file.c_str(), &status) != 0) {
+        return tzplatform::Fail(file.empty() ? ERROR_PATH_NOT_FOUND
+                                             : tzplatform::OpenError(errno, file));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return tzplatform::Fail(ERROR_ACCESS_DENIED);
+    }
+    return unlink(file.c_str()) == 0 ? TRUE : tzplatform::Fail(tzplatform::ErrorFromErrno(errno));
+}
+
+extern "C" BOOL WINAPI MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    std::string source = tzplatform::NativePath(from);
+    std::string target = tzplatform::NativePath(to);
+    if (source.empty() || target.empty()) {
+        return tzplatform::Fail(ERROR_PATH_NOT_FOUND);
+    }
+    struct stat status;
+    if (stat(source.c_str(), &status) != 0) {
+        return tzplatform::Fail(tzplatform::OpenError(errno, source));
+    }
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && stat(target.c_str(), &status) == 0) {
+        return tzplatform::Fail(ERROR_ALREADY_EXISTS);
+    }
+    return rename(source.c_str(), target.c_str()) == 0
+               ? TRUE
+               : tzplatform::Fail(tzplatform::OpenError(errno, target));
 }

@@ -240,4 +240,68 @@ TEST_F(Files, ClosedAndForeignHandlesAreInvalid) {
     }
 }
 
+TEST_F(Files, DeletesFiles) {
+    Put("data", "x");
+    fs::create_directory(scratch_.File("folder"));
+    struct Case {
+        const char* name;
+        BOOL deleted;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"data", TRUE, NO_ERROR},
+        {"data", FALSE, ERROR_FILE_NOT_FOUND},
+        {"missing/data", FALSE, ERROR_PATH_NOT_FOUND},
+        {"folder", FALSE, ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(NO_ERROR);
+        EXPECT_EQ(DeleteFileW(Wide(scratch_.File(c.name)).c_str()), c.deleted);
+        if (!c.deleted) {
+            EXPECT_EQ(GetLastError(), c.error);
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(scratch_.File("folder")));
+    EXPECT_FALSE(DeleteFileW(nullptr));
+}
+
+TEST_F(Files, MovesFilesAndReplacesOnlyWhenAsked) {
+    struct Case {
+        const char* label;
+        const char* to;
+        DWORD flags;
+        BOOL moved;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"to a new name", "new", 0, TRUE, NO_ERROR},
+        {"onto a file", "old", 0, FALSE, ERROR_ALREADY_EXISTS},
+        {"replacing a file", "old", MOVEFILE_REPLACE_EXISTING, TRUE, NO_ERROR},
+        {"into a missing folder", "missing/new", MOVEFILE_REPLACE_EXISTING, FALSE,
+         ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Put("source", "moved");
+        Put("old", "old");
+        fs::remove(scratch_.File("new"));
+        EXPECT_EQ(MoveFileExW(Wide(scratch_.File("source")).c_str(),
+                              Wide(scratch_.File(c.to)).c_str(), c.flags),
+                  c.moved);
+        if (c.moved) {
+            EXPECT_EQ(Contents(c.to), "moved");
+            EXPECT_FALSE(fs::exists(scratch_.File("source")));
+        } else {
+            EXPECT_EQ(GetLastError(), c.error);
+            EXPECT_EQ(Contents("source"), "moved");
+            EXPECT_EQ(Contents("old"), "old");
+        }
+    }
+    SetLastError(NO_ERROR);
+    EXPECT_FALSE(
+        MoveFileExW(Wide(scratch_.File("nothing")).c_str(), Wide(scratch_.File("new")).c_str(), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 } // namespace

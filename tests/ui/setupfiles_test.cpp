@@ -78,6 +78,11 @@ protected:
         return seen;
     }
 
+    static size_t RecordsOf(const DriverDevmode& devmode) {
+        return static_cast<size_t>(
+            std::accumulate(std::begin(devmode.SettingCounts), std::end(devmode.SettingCounts), 0));
+    }
+
     DevmodeBuffer Untouched(const DevmodeBuffer& in) {
         DevmodeBuffer out;
         RunPage(kOptionPage, in, out, [](HWND) {});
@@ -180,14 +185,28 @@ TEST_F(SetupFileTest, ARefusedFileLeavesTheDevmodeAndSaysWhy) {
     }
 }
 
-TEST_F(SetupFileTest, AFileThatCannotBeWrittenIsTold) {
+TEST_F(SetupFileTest, AFailedSaveIsToldAndKeepsTheFileItWasToReplace) {
+    Write("mine.KPF", {'o', 'l', 'd'});
+    // Where the file is written before it takes its place.
+    std::filesystem::create_directory(File("mine.KPF.tmp"));
+    for (const char* name : {"missing/mine.KPF", "mine.KPF"}) {
+        SCOPED_TRACE(name);
+        tzuser::ClearMessageBoxes();
+        DevmodeBuffer out;
+        Click(Changed(), out, kSave, Path(name));
+        std::vector<tzuser::MessageBoxRecord> boxes = tzuser::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, u"File save is failed.");
+        EXPECT_EQ(boxes[0].caption, u"Save Error");
+        EXPECT_EQ(boxes[0].type, UINT(MB_ICONWARNING));
+    }
+    EXPECT_EQ(Read("mine.KPF"), (Bytes{'o', 'l', 'd'}));
+
+    std::filesystem::remove(File("mine.KPF.tmp"));
     DevmodeBuffer out;
-    Click(Changed(), out, kSave, Path("missing/mine.KPF"));
-    std::vector<tzuser::MessageBoxRecord> boxes = tzuser::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, u"File save is failed.");
-    EXPECT_EQ(boxes[0].caption, u"Save Error");
-    EXPECT_EQ(boxes[0].type, UINT(MB_ICONWARNING));
+    Click(Changed(), out, kSave, Path("mine.KPF"));
+    EXPECT_EQ(Read("mine.KPF").size(), kHeaderAndBlock + kRecord * RecordsOf(AsDriver(out)));
+    EXPECT_FALSE(std::filesystem::exists(File("mine.KPF.tmp")));
 }
 
 TEST_F(SetupFileTest, CancelInTheFileDialogChangesNothing) {

@@ -6,6 +6,7 @@
 #include "sheets/settings.h"
 #include "tzdataaccess/forms.h"
 #include "tzkpf/kpf.h"
+#include "tzwide.h"
 
 #include <setupfileids.rh>
 
@@ -67,6 +68,18 @@ bool WriteWhole(const Text& path, const std::vector<BYTE>& bytes) {
     return CloseHandle(file) != FALSE && wrote;
 }
 
+// Written beside its place and moved there whole: a failed save leaves no half file and keeps
+// the one it was to replace.
+bool SaveWhole(const Text& path, const std::vector<BYTE>& bytes) {
+    Text unfinished = path + TZW(".tmp");
+    if (WriteWhole(unfinished, bytes) &&
+        MoveFileExW(unfinished.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        return true;
+    }
+    DeleteFileW(unfinished.c_str());
+    return false;
+}
+
 // The file's first bytes, up to one beyond the largest setup file; false when it cannot be
 // opened or read.
 bool ReadFirst(const Text& path, std::vector<BYTE>& bytes) {
@@ -102,7 +115,7 @@ void SaveSetupFile(HWND page, DocumentContext& context) {
     if (path.empty()) {
         return;
     }
-    if (!WriteWhole(path, tzkpf::SaveSettings(context.working))) {
+    if (!SaveWhole(path, tzkpf::SaveSettings(context.working))) {
         Warn(page, LoadText(IDS_SAVE_FAILED).c_str(), IDS_SAVE_ERROR);
     }
 }
