@@ -37,10 +37,8 @@ BOOL ImageDirect(DevData* dev, const ImageSource& source, XLATEOBJ* translation,
     ImageRasterStart(dev, picture, {PictureKind::kDirect, 0, false, nullptr, 0, false});
     int mode = tzraster::kNoMethod;
     for (LONG row = 0; row < picture.walk.rows; ++row) {
-        FetchRow(source, picture.walk, row, values);
-        TranslateRow(translation, values, n);
         BYTE* const out[3] = {current, current + 1, current + 2};
-        ColourRow(dev, rop, values, n, out, 3);
+        ColourSourceRow(dev, source, picture.walk, row, translation, rop, values, out, 3);
         const tzraster::RowTransfer t = tzraster::ChooseDirectColourRow(
             row == 0 ? nullptr : seed, current, rowBytes, delta, capacity, mode);
         SendRow(dev, t.switchTo, t.data, t.size, true);

@@ -84,23 +84,9 @@ size_t BitBytes(LONG n) {
     return (static_cast<size_t>(n) + 7) / 8;
 }
 
-// The conversion of one picture row into `planes` planes of n values each.
-using ConvertRow = void (*)(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n,
-                            BYTE* planes);
-
-void ColourPlanes(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n,
-                  BYTE* planes) {
-    BYTE* const out[3] = {planes, planes + n, planes + 2 * n};
-    ColourRow(dev, rop, values, n, out, 1);
-}
-
-void GreyPlane(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n, BYTE* planes) {
-    GreyRow(dev, rop, values, n, planes);
-}
-
 BOOL DitherPicture(DevData* dev, const ImageSource& source, XLATEOBJ* translation,
                    const ImageRects& rects, const RasterOp& rop, int planes,
-                   const PictureColours& colours, ConvertRow convert) {
+                   const PictureColours& colours, PlaneConversion convert) {
     Picture picture;
     if (SourcePixelBytes(source.format) == 0 || !PlanPicture(dev, source, rects, picture)) {
         return FALSE;
@@ -120,12 +106,11 @@ BOOL DitherPicture(DevData* dev, const ImageSource& source, XLATEOBJ* translatio
     BYTE* bitRow = planeValues + valueBytes;
     ImageRasterStart(dev, picture, colours);
     DitherRows rows(dev, picture, bitRow, bitRow + bits);
+    BYTE* const planeRows[3] = {planeValues, planeValues + n, planeValues + 2 * n};
     for (LONG row = 0; row < picture.walk.rows; ++row) {
-        FetchRow(source, picture.walk, row, values);
-        TranslateRow(translation, values, n);
-        convert(dev, rop, values, n, planeValues);
+        convert(dev, source, picture.walk, row, translation, rop, values, planeRows);
         for (int p = 0; p < planes; ++p) {
-            rows.Send(row, planeValues + p * n, p + 1 == planes);
+            rows.Send(row, planeRows[p], p + 1 == planes);
         }
         if (WriteFailed(dev)) {
             return FALSE;

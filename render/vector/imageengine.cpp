@@ -52,17 +52,15 @@ void ConvertChunk(const DevData* dev, const ImageSource& source, XLATEOBJ* trans
                   BYTE* const planes[3], LONG stride, ULONG* values) {
     const LONG n = picture.walk.columns;
     for (LONG r = 0; r < count; ++r) {
-        FetchRow(source, picture.walk, first + r, values);
-        TranslateRow(translation, values, n);
         const ptrdiff_t at = ptrdiff_t{r} * stride;
-        if (colour) {
-            BYTE* const out[3] = {planes[0] + at, planes[1] + at, planes[2] + at};
-            ColourRow(dev, rop, values, n, out, 1);
-        } else {
-            BYTE* grey = planes[0] + at;
-            GreyRow(dev, rop, values, n, grey);
+        BYTE* const rows[3] = {planes[0] + at, colour ? planes[1] + at : nullptr,
+                               colour ? planes[2] + at : nullptr};
+        (colour ? ColourPlanes : GreyPlane)(dev, source, picture.walk, first + r, translation, rop,
+                                            values, rows);
+        if (!colour) {
+            // The engine takes grey as ink, as from a grey band.
             for (LONG i = 0; i < n; ++i) {
-                grey[i] = static_cast<BYTE>(kInk - grey[i]);
+                rows[0][i] = static_cast<BYTE>(kInk - rows[0][i]);
             }
         }
     }

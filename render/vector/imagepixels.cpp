@@ -75,6 +75,24 @@ bool CopyOperation(BYTE operation) {
     return operation == kPixelCopy || operation == kPixelSame || operation >= kPixelOperations;
 }
 
+// Pixels of red, green, blue in memory order straight to the tone tables.
+template <int Bytes>
+void CopyColours(const DevData* dev, const BYTE* p, ptrdiff_t pixelStep, LONG n, BYTE* const out[3],
+                 ptrdiff_t step) {
+    const BYTE(&lut)[4][256] = dev->lut;
+    BYTE* r = out[0];
+    BYTE* g = out[1];
+    BYTE* b = out[2];
+    for (LONG i = 0; i < n; ++i, p += pixelStep) {
+        const BYTE c0 = p[0], c1 = p[1], c2 = p[2];
+        const ptrdiff_t at = i * step;
+        const bool grey = c0 == c1 && c1 == c2;
+        r[at] = grey ? lut[0][c0] : lut[1][c0];
+        g[at] = grey ? lut[0][c1] : lut[2][c1];
+        b[at] = grey ? lut[0][c2] : lut[3][c2];
+    }
+}
+
 } // namespace
 
 LONG SourcePixelBytes(ULONG format) {
@@ -148,6 +166,29 @@ void ColourRow(const DevData* dev, const RasterOp& rop, const ULONG* values, LON
     }
 }
 
+void ColourSourceRow(const DevData* dev, const ImageSource& source, const PictureWalk& walk,
+                     LONG row, XLATEOBJ* translation, const RasterOp& rop, ULONG* values,
+                     BYTE* const out[3], ptrdiff_t step) {
+    const LONG bytes = SourcePixelBytes(source.format);
+    if ((bytes == 3 || bytes == 4) && Trivial(translation) &&
+        SurfaceFormat(dev) == kColourModeRgb24 && CopyOperation(rop.operation)) {
+        const LONG x = walk.x + row * walk.rowX;
+        const LONG y = walk.y + row * walk.rowY;
+        const BYTE* p = source.scan0 + ptrdiff_t{y} * source.delta + ptrdiff_t{x} * bytes;
+        const ptrdiff_t pixelStep =
+            ptrdiff_t{walk.columnX} * bytes + ptrdiff_t{walk.columnY} * source.delta;
+        if (bytes == 3) {
+            CopyColours<3>(dev, p, pixelStep, walk.columns, out, step);
+        } else {
+            CopyColours<4>(dev, p, pixelStep, walk.columns, out, step);
+        }
+        return;
+    }
+    FetchRow(source, walk, row, values);
+    TranslateRow(translation, values, walk.columns);
+    ColourRow(dev, rop, values, walk.columns, out, step);
+}
+
 void GreyRow(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n, BYTE* out) {
     const bool indexed = SurfaceFormat(dev) != kColourModeRgb24;
     const bool copy = CopyOperation(rop.operation);
@@ -158,6 +199,19 @@ void GreyRow(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG 
         }
         out[i] = dev->lut[1][v];
     }
+}
+
+void ColourPlanes(const DevData* dev, const ImageSource& source, const PictureWalk& walk, LONG row,
+                  XLATEOBJ* translation, const RasterOp& rop, ULONG* values,
+                  BYTE* const planes[3]) {
+    ColourSourceRow(dev, source, walk, row, translation, rop, values, planes, 1);
+}
+
+void GreyPlane(const DevData* dev, const ImageSource& source, const PictureWalk& walk, LONG row,
+               XLATEOBJ* translation, const RasterOp& rop, ULONG* values, BYTE* const planes[3]) {
+    FetchRow(source, walk, row, values);
+    TranslateRow(translation, values, walk.columns);
+    GreyRow(dev, rop, values, walk.columns, planes[0]);
 }
 
 PictureBuffer::PictureBuffer(DevData* dev, size_t bytes)

@@ -23,8 +23,24 @@ void TranslateRow(XLATEOBJ* translation, ULONG* values, LONG n);
 void ColourRow(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n,
                BYTE* const out[3], ptrdiff_t step);
 
+// FetchRow, TranslateRow and ColourRow of picture row `row` (values holds a row), in one pass
+// for the common 24- and 32-bit pictures copied onto the 24-bit surface.
+void ColourSourceRow(const DevData* dev, const ImageSource& source, const PictureWalk& walk,
+                     LONG row, XLATEOBJ* translation, const RasterOp& rop, ULONG* values,
+                     BYTE* const out[3], ptrdiff_t step);
+
 // Translated values to one tone-mapped grey byte each, combined with the brush byte.
 void GreyRow(const DevData* dev, const RasterOp& rop, const ULONG* values, LONG n, BYTE* out);
+
+// Picture row `row` as byte planes: red, green and blue into planes[0..2] (one byte apart), or
+// the grey byte into planes[0]; values holds a row.
+using PlaneConversion = void (*)(const DevData* dev, const ImageSource& source,
+                                 const PictureWalk& walk, LONG row, XLATEOBJ* translation,
+                                 const RasterOp& rop, ULONG* values, BYTE* const planes[3]);
+void ColourPlanes(const DevData* dev, const ImageSource& source, const PictureWalk& walk, LONG row,
+                  XLATEOBJ* translation, const RasterOp& rop, ULONG* values, BYTE* const planes[3]);
+void GreyPlane(const DevData* dev, const ImageSource& source, const PictureWalk& walk, LONG row,
+               XLATEOBJ* translation, const RasterOp& rop, ULONG* values, BYTE* const planes[3]);
 
 // The device colour-table entry of an index; black beyond the table.
 ULONG TableColour(const DevData* dev, ULONG index);
