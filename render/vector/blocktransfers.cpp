@@ -32,7 +32,11 @@ DWORD SurfaceFormat(const DevData* dev) {
 // The brush's fill attributes go out once for a whole complex clip, except for a hatch: its
 // background and lines are two fills of each rectangle.
 bool FillAttributesOnce(BRUSHOBJ* brush) {
-    return SolidBrush(brush);
+    if (SolidBrush(brush)) {
+        return true;
+    }
+    const RealisedBrush* realised = brush != nullptr ? Realised(brush) : nullptr;
+    return realised != nullptr && realised->hatch >= kPatternBrush;
 }
 
 void PatternStep(DevData* dev, CLIPOBJ* clip, const RECTL& dest, BRUSHOBJ* brush,

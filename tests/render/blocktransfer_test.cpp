@@ -5,6 +5,7 @@
 #include "render/vector/stretchspans.h"
 
 #include "render/vector/attributes.h"
+#include "render/vector/brushes.h"
 #include "vector_fixture.h"
 
 #include <string>
@@ -26,6 +27,9 @@ protected:
         }
         for (CLIPOBJ* c : clips_) {
             EngDeleteClip(c);
+        }
+        for (XLATEOBJ* x : xlates_) {
+            TzGdiDeleteXlate(x);
         }
         VectorFixture::TearDown();
     }
@@ -58,9 +62,26 @@ protected:
                                 brush, nullptr, rop4);
     }
 
+    // A hatch brush as the driver realises it, blue lines over white.
+    BRUSHOBJ* Hatch(ULONG style) {
+        const ULONG pixel = 0;
+        brushes_.push_back(TzGdiCreatePatternBrush(&pixel, 1, 1));
+        const ULONG colours[] = {0xFF0000, 0xFFFFFF};
+        SURFOBJ target = {};
+        target.dhpdev = reinterpret_cast<DHPDEV>(dev);
+        EXPECT_TRUE(tzvector::RealizeBrush(brushes_.back(), &target, nullptr, nullptr,
+                                           Table(colours, 2), style));
+        return brushes_.back();
+    }
+    XLATEOBJ* Table(const ULONG* colours, ULONG count) {
+        xlates_.push_back(TzGdiCreateTableXlate(colours, count));
+        return xlates_.back();
+    }
+
     std::vector<HSURF> surfaces_;
     std::vector<SURFOBJ*> locked_;
     std::vector<CLIPOBJ*> clips_;
+    std::vector<XLATEOBJ*> xlates_;
 };
 
 // The merge values and rectangle extents written, in order.
@@ -149,6 +170,28 @@ TEST_F(BlockTransferTest, ComplexClipsFollowThePageKindsScanOrder) {
     }
 }
 
+TEST_F(BlockTransferTest, AHatchIsFilledAroundThePictureAndSentWithEveryRectangle) {
+    SURFOBJ* source = Bitmap(4, 4);
+    EXPECT_TRUE(Blt(source, nullptr, {0, 0, 4, 4}, Hatch(HS_DIAGCROSS), 0xB8B8));
+    std::string bytes = Taken();
+    // Background and lines of the hatch twice, the picture between them.
+    EXPECT_EQ(MergesAndRectangles(bytes),
+              (std::vector<std::string>{"MC1,90", "RR4,4", "RR4,4", "MC1,136", "MC1,90", "RR4,4",
+                                        "RR4,4"}));
+    const size_t picture = bytes.find("\x1b*r3A");
+    EXPECT_LT(bytes.find(";FT4,"), picture);
+    EXPECT_LT(picture, bytes.rfind(";FT4,"));
+    const std::vector<RECTL> parts = {{0, 0, 2, 2}, {10, 0, 13, 2}};
+    EXPECT_TRUE(Blt(nullptr, Clip(parts), {0, 0, 20, 20}, Hatch(HS_CROSS), 0xF0F0));
+    bytes = Taken();
+    size_t fillTypes = 0;
+    for (size_t at = bytes.find(";FT4,"); at != std::string::npos;
+         at = bytes.find(";FT4,", at + 1)) {
+        ++fillTypes;
+    }
+    EXPECT_EQ(fillTypes, parts.size());
+}
+
 TEST_F(BlockTransferTest, CopiesNeedAPageThatTakesPictures) {
     SURFOBJ* source = Bitmap(4, 4);
     RECTL dest = {0, 0, 4, 4};
@@ -161,6 +204,59 @@ TEST_F(BlockTransferTest, CopiesNeedAPageThatTakesPictures) {
     dev->writer.attributes.merge = 0x66;
     EXPECT_TRUE(tzvector::CopyBits(dev, nullptr, source, nullptr, nullptr, &dest, &from));
     EXPECT_EQ(MergesAndRectangles(Taken()), std::vector<std::string>{"MC1,204"});
+}
+
+TEST_F(BlockTransferTest, AColourBitmapCopiedOneToOneIsADirectColourPicture) {
+    SURFOBJ* source = Bitmap(4, 2, 0x123456);
+    EXPECT_TRUE(Blt(source, nullptr, {0, 0, 4, 2}, nullptr, 0xCCCC));
+    const std::string bytes = Taken();
+    EXPECT_NE(bytes.find(std::string("\x1b*v6W\0\x03\0\x08\x08\x08", 11)), std::string::npos);
+    // The first row as it is, the second as its difference from the first.
+    EXPECT_NE(bytes.find("\x1b*b0M\x1b*b12W"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b*b3M"), std::string::npos);
+}
+
+TEST_F(BlockTransferTest, AFourBitStretchIsScaledByThePlotter) {
+    const LONG stride = 4;
+    HSURF s =
+        reinterpret_cast<HSURF>(EngCreateBitmap({8, 8}, stride, BMF_4BPP, BMF_TOPDOWN, nullptr));
+    surfaces_.push_back(s);
+    SURFOBJ* source = EngLockSurface(s);
+    locked_.push_back(source);
+    ULONG colours[16] = {};
+    colours[1] = 0xFFFFFF;
+    SURFOBJ* page = Bitmap(100, 100);
+    RECTL to = {10, 10, 42, 26};
+    RECTL from = {0, 0, 8, 8};
+    EXPECT_TRUE(tzvector::StretchBlt(dev, page, source, nullptr, nullptr, Table(colours, 16),
+                                     nullptr, nullptr, &to, &from, nullptr, COLORONCOLOR));
+    const std::string bytes = Taken();
+    // 32 and 16 pixels at 360 dpi in decipoints, plus one.
+    EXPECT_NE(bytes.find("\x1b*r8S\x1b*r8T\x1b*t65H\x1b*t33V\x1b*r3A"), std::string::npos) << bytes;
+}
+
+TEST_F(BlockTransferTest, AStretchRunningBackwardsIsMirrored) {
+    SURFOBJ* source = Bitmap(2, 1, 0x0000FF);
+    static_cast<BYTE*>(source->pvScan0)[3] = 0x7F; // the second pixel another colour
+    SURFOBJ* page = Bitmap(100, 100);
+    RECTL from = {0, 0, 2, 1};
+    // The first picture row of each: four pixels of three bytes.
+    auto row = [&](RECTL to) {
+        EXPECT_TRUE(tzvector::StretchBlt(dev, page, source, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, &to, &from, nullptr, COLORONCOLOR));
+        const std::string bytes = Taken();
+        const std::string start = "\x1b*b0M\x1b*b12W";
+        const size_t at = bytes.find(start);
+        return at == std::string::npos ? std::string() : bytes.substr(at + start.size(), 12);
+    };
+    const std::string forwards = row({10, 10, 14, 11});
+    const std::string backwards = row({14, 10, 10, 11});
+    ASSERT_EQ(forwards.size(), 12u);
+    ASSERT_EQ(backwards.size(), 12u);
+    for (int pixel = 0; pixel < 4; ++pixel) {
+        EXPECT_EQ(forwards.substr(3 * pixel, 3), backwards.substr(3 * (3 - pixel), 3)) << pixel;
+    }
+    EXPECT_NE(forwards.substr(0, 3), forwards.substr(9, 3));
 }
 
 TEST_F(BlockTransferTest, ACopyFromTheDeviceSurfaceIsWhite) {
