@@ -199,7 +199,7 @@ Scene TestPlot(SIZEL page) {
     Fills(plot, &scene);
     Clipping(plot, &scene);
     Mixes(plot, &scene);
-    Patterns(plot, &scene);
+    HatchesAndPatterns(plot, &scene);
     return scene;
 }
 

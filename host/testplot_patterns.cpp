@@ -1,4 +1,5 @@
-// The test plot's panel of brushes: pattern bitmaps of one, four and eight bits.
+// The test plot's panel of brushes: the six hatches, then pattern bitmaps of one, four and
+// eight bits.
 #include "testplot_plot.h"
 
 namespace tzhost {
@@ -39,14 +40,19 @@ void Square(const Plot& p, Scene* scene, int column, int row, const Brush& brush
 
 } // namespace
 
-void Patterns(const Plot& p, Scene* scene) {
-    Square(p, scene, 0, 0, Brush::Pattern(Bitmap(1, 8, {kBlack, kYellow}, [](LONG x, LONG y) {
+void HatchesAndPatterns(const Plot& p, Scene* scene) {
+    const Rgb kLines[] = {kBlack, kBlue, kRed, kBlack, kMagenta, kBlue};
+    for (ULONG style = HS_HORIZONTAL; style <= HS_DIAGCROSS; ++style) {
+        Square(p, scene, static_cast<int>(style % 3), static_cast<int>(style / 3),
+               Brush::Hatch(style, kLines[style], kWhite));
+    }
+    Square(p, scene, 0, 2, Brush::Pattern(Bitmap(1, 8, {kBlack, kYellow}, [](LONG x, LONG y) {
                return (x / 2 + y / 2) % 2;
            })));
-    Square(p, scene, 1, 0,
+    Square(p, scene, 1, 2,
            Brush::Pattern(Bitmap(4, 8, {kWhite, kCyan, kMagenta, kBlue},
                                  [](LONG x, LONG y) { return (x + y) / 2 % 4; })));
-    Square(p, scene, 2, 0,
+    Square(p, scene, 2, 2,
            Brush::Pattern(Bitmap(8, 16, {kWhite, kRed, kYellow}, [](LONG x, LONG y) {
                const LONG ring = std::max(std::abs(2 * x - 15), std::abs(2 * y - 15)) / 6;
                return ring % 3;

@@ -88,6 +88,6 @@ private:
 };
 
 // The panels drawn in files of their own.
-void Patterns(const Plot& p, Scene* scene);
+void HatchesAndPatterns(const Plot& p, Scene* scene);
 
 } // namespace tzhost

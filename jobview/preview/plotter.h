@@ -62,6 +62,8 @@ private:
     double Diagonal() const;
     void Rescale();
     Ink PenInk() const;
+    // The selected pen's width in plotter units, however thin.
+    double PenUnits() const;
     StrokeStyle PenStroke() const;
     std::vector<double> Dashes(int lineType, double penWidth) const;
     [[noreturn]] void Fail(const Command& command, const std::string& problem) const;

@@ -147,12 +147,15 @@ Ink Plotter::PenInk() const {
     return ink;
 }
 
+double Plotter::PenUnits() const {
+    const double width = state_.widths[static_cast<std::size_t>(state_.selected)];
+    return state_.relativeWidths ? width / 100 * Diagonal()
+                                 : width * unitsPerInch() / kMillimetresPerInch;
+}
+
 StrokeStyle Plotter::PenStroke() const {
     StrokeStyle style;
-    const double width = state_.widths[static_cast<std::size_t>(state_.selected)];
-    const double units = state_.relativeWidths ? width / 100 * Diagonal()
-                                               : width * unitsPerInch() / kMillimetresPerInch;
-    style.width = std::max(units, PixelUnits());
+    style.width = std::max(PenUnits(), PixelUnits());
     style.cap = state_.cap;
     style.join = state_.join;
     style.miterLimit = state_.miterLimit;
@@ -330,7 +333,9 @@ void Plotter::FillArea(const Command& command, const std::vector<Subpath>& area,
         }
         const double given = state_.fillSpacing * std::fabs(state_.scaleX);
         const double spacing = given > 0 ? given : std::max(Diagonal() / 100, PixelUnits());
-        const StrokeStyle style = PenStroke();
+        // Hatch lines at their own width, however thin: the area takes the ink they cover.
+        StrokeStyle style = PenStroke();
+        style.width = PenUnits();
         const int sets = state_.fill == FillKind::CrossHatch ? 2 : 1;
         for (int set = 0; set < sets; ++set) {
             AppendPath(area, true);

@@ -231,7 +231,7 @@ struct HatchCase {
 };
 
 TEST(Preview, HatchAndCrossHatch) {
-    // Lines every 254 units (12.5 pixels) through the origin, one pixel wide.
+    // Lines every 254 units (12.5 pixels) through the origin, two pixels wide.
     const HatchCase cases[] = {
         {"hatch along X", "FT3,254,0", kWhite, kBlack, kWhite},
         {"hatch along Y", "FT3,254,90", kBlack, kWhite, kWhite},
@@ -240,10 +240,19 @@ TEST(Preview, HatchAndCrossHatch) {
     for (const HatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto canvas = Render(VectorPage(
-            2032, 2032, std::string("PW0.1;SP1;") + c.fillType + MoveTo(0, 0) + ";RR2032,2032"));
+            2032, 2032, std::string("PW1;SP1;") + c.fillType + MoveTo(0, 0) + ";RR2032,2032"));
         ExpectPixels(*canvas,
                      {{37, 44, c.onRowLine}, {44, 37, c.onColumnLine}, {44, 44, c.between}});
     }
+}
+
+TEST(Preview, HatchLinesThinnerThanAPixelTakeTheInkTheyCover) {
+    const auto canvas =
+        Render(VectorPage(2032, 2032, "PW0.1;SP1;FT3,254,90" + MoveTo(0, 0) + ";RR2032,2032"));
+    const uint32_t onLine = At(*canvas, 37, 44);
+    EXPECT_NE(onLine, kBlack);
+    EXPECT_NE(onLine, kWhite);
+    EXPECT_EQ(At(*canvas, 44, 44), kWhite);
 }
 
 TEST(Preview, RasterFillPatternAndTransparentWhite) {

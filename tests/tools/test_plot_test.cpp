@@ -1,7 +1,7 @@
 // The test plot printed by the plotter's road (HP-GL/2) and host-rasterised, both previewed at
 // the same resolution: after a blur to the halftone's scale the two pictures agree cell by
 // cell, and a mirrored plot, fills by the other rule, a lost subpath or lost clip windows do
-// not, nor do patterns filled solid; the plotter's road also matches the engine's own
+// not, nor do hatches and patterns filled solid; the plotter's road also matches the engine's own
 // drawing of the plot into a plain bitmap.
 #include <gtest/gtest.h>
 
@@ -108,8 +108,10 @@ const Fault kFaults[] = {
          const size_t from = job.find(";PM1");
          return job.erase(from, job.find(";PM2", from) - from);
      }},
-    {"patterns filled solid",
-     [](std::string job) { return std::regex_replace(job, std::regex(";FT11,1"), ";FT1"); }},
+    {"hatches and patterns filled solid",
+     [](std::string job) {
+         return std::regex_replace(job, std::regex(";FT(3|4|11),[0-9,]+"), ";FT1");
+     }},
     {"no clip windows",
      [](std::string job) {
          return std::regex_replace(job, std::regex(";IW[0-9]+,[0-9]+,[0-9]+,[0-9]+"), "");
