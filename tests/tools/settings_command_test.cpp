@@ -168,7 +168,7 @@ TEST_F(SettingsCommand, SaysWhatIsWrong) {
         {"check", 2, "tz455 settings: wrong number of files for check\n"},
         {"check a b", 2, "tz455 settings: wrong number of files for check\n"},
         {"show --out", 2, "tz455 settings: --out needs a value\n"},
-        {"check x --out y", 2, "tz455 settings: --out belongs to show\n"},
+        {"check x --out y", 2, "tz455 settings: --out belongs to show and registered\n"},
         {"show --colour", 2, "tz455 settings: unknown option --colour\n"},
         {"check " + Path("missing.dm"), 1,
          "tz455 settings: cannot read " + Path("missing.dm") + ": No such file or directory\n"},

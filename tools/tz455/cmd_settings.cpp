@@ -12,6 +12,7 @@
 #include "devmodefile.h"
 #include "modules.h"
 #include "outputfile.h"
+#include "registered_settings.h"
 #include "settings_dialog.h"
 #include "settings_fields.h"
 #include "text.h"
@@ -35,12 +36,15 @@
 namespace tz455 {
 namespace {
 
-constexpr const char* kUsage = "usage: tz455 settings show [DEVMODE] [--out FILE] [options]\n"
-                               "       tz455 settings check DEVMODE [options]\n"
-                               "       tz455 settings convert IN OUT [options]\n"
-                               "       tz455 settings capabilities [DEVMODE] [options]\n"
-                               "       tz455 settings dialog [DEVMODE] --out FILE (see --help)\n"
-                               "       tz455 settings save|load ... (tz455 settings save --help)\n";
+constexpr const char* kUsage =
+    "usage: tz455 settings show [DEVMODE] [--out FILE] [options]\n"
+    "       tz455 settings check DEVMODE [options]\n"
+    "       tz455 settings convert IN OUT [options]\n"
+    "       tz455 settings capabilities [DEVMODE] [options]\n"
+    "       tz455 settings registered [DEVMODE] [--select NAME] [--add NAME]\n"
+    "                                 [--remove NAME] [--out FILE] [options]\n"
+    "       tz455 settings dialog [DEVMODE] --out FILE (see --help)\n"
+    "       tz455 settings save|load ... (tz455 settings save --help)\n";
 constexpr const char* kHelp =
     "\n"
     "The driver's interface module answers for a printer whose driver is the built modules:\n"
@@ -52,14 +56,21 @@ constexpr const char* kHelp =
     "                writes it to OUT\n"
     "  capabilities  the papers with their codes, sizes (0.1 mm) and names, the copies, the\n"
     "                paper extents and the resolution of the printer's defaults or of DEVMODE\n"
+    "  registered    the registered settings of every media type in the DEVMODE made as for\n"
+    "                show; for the DEVMODE's media type, --remove NAME removes a user\n"
+    "                setting, --add NAME registers the DEVMODE's present settings (a user\n"
+    "                setting of that name and colour mode is overwritten), --select NAME\n"
+    "                chooses a setting and puts it in force, in that order, as the Advanced\n"
+    "                dialog does; names of at most 23 characters, letters in any case;\n"
+    "                edits need --out FILE, which gets the DEVMODE\n"
     "  dialog        the driver's document sheet under Wine on this display, the DEVMODE\n"
     "                chosen with OK written to FILE (tz455 settings dialog --help)\n"
     "options:\n"
     "  --stored FILE  the printer's stored DEVMODE (default: none)\n"
     "  --ui-module PATH    the interface module (default: the build's, beside this tool)\n"
     "  --data-module PATH  the data module (default: the build's, beside this tool)\n"
-    "Exit code 1 when a file cannot be read or written or the driver refuses, 2 for wrong\n"
-    "arguments.\n";
+    "Exit code 1 when a file cannot be read or written or the driver refuses (also an edit of\n"
+    "the registered settings: nothing is written then), 2 for wrong arguments.\n";
 
 constexpr int kRefused = 3;
 constexpr WCHAR kPrinterName[] = TZW("TZ-455Pro");
@@ -72,7 +83,10 @@ struct Options {
     std::string out;
     std::string ui;
     std::string data;
+    RegisteredEdits edits;
 };
+
+constexpr size_t kMostNameUnits = kTzSettingNameLength - 1;
 
 Options Parse(int argc, char** argv) {
     Options options;
@@ -80,22 +94,43 @@ Options Parse(int argc, char** argv) {
                   {{"--stored", &options.stored},
                    {"--out", &options.out},
                    {"--ui-module", &options.ui},
-                   {"--data-module", &options.data}},
+                   {"--data-module", &options.data},
+                   {"--select", &options.edits.select},
+                   {"--add", &options.edits.add},
+                   {"--remove", &options.edits.remove}},
                   CommandThenFiles(options.command, options.files));
+    const bool edits = !options.edits.select.empty() || !options.edits.add.empty() ||
+                       !options.edits.remove.empty();
     struct Shape {
         const char* command;
         size_t least;
         size_t most;
     };
-    constexpr Shape kShapes[] = {
-        {"show", 0, 1}, {"check", 1, 1}, {"convert", 2, 2}, {"capabilities", 0, 1}};
+    constexpr Shape kShapes[] = {{"show", 0, 1},
+                                 {"check", 1, 1},
+                                 {"convert", 2, 2},
+                                 {"capabilities", 0, 1},
+                                 {"registered", 0, 1}};
+    const bool registered = options.command == "registered";
     for (const Shape& shape : kShapes) {
         if (options.command == shape.command) {
             if (options.files.size() < shape.least || options.files.size() > shape.most) {
                 throw UsageError("wrong number of files for " + options.command);
             }
-            if (!options.out.empty() && options.command != "show") {
-                throw UsageError("--out belongs to show");
+            if (!options.out.empty() && options.command != "show" && !registered) {
+                throw UsageError("--out belongs to show and registered");
+            }
+            if (edits && !registered) {
+                throw UsageError("--select, --add and --remove belong to registered");
+            }
+            if (edits && options.out.empty()) {
+                throw UsageError("--select, --add and --remove need --out FILE");
+            }
+            for (const std::string* name :
+                 {&options.edits.select, &options.edits.add, &options.edits.remove}) {
+                if (Wide(name->c_str()).size() > kMostNameUnits) {
+                    throw UsageError("the name \"" + *name + "\" is longer than 23 characters");
+                }
             }
             return options;
         }
@@ -267,6 +302,41 @@ int Capabilities(InterfaceModule& ui, Printer& printer, const Options& options) 
     return 0;
 }
 
+// The media types' names from the data module's strings, whose numbers are the codes.
+class MediaNames {
+public:
+    explicit MediaNames(const std::string& data)
+        : module_(LoadLibraryW(Wide(data.c_str()).c_str())) {}
+    ~MediaNames() { FreeLibrary(module_); }
+    MediaNames(const MediaNames&) = delete;
+    MediaNames& operator=(const MediaNames&) = delete;
+
+    std::string operator()(SHORT code) const {
+        WCHAR text[kNameSlot] = {};
+        const int length =
+            module_ != nullptr ? LoadStringW(module_, static_cast<UINT>(code), text, kNameSlot) : 0;
+        return length > 0 ? Utf8(text, length) : std::string("(unnamed)");
+    }
+
+private:
+    HMODULE module_;
+};
+
+int Registered(InterfaceModule& ui, Printer& printer, const Options& options, OutputFile* output) {
+    std::vector<BYTE> input = InputOf(options);
+    std::vector<BYTE> devmode = BuiltDevmode(ui, printer, input);
+    auto& driver = *reinterpret_cast<DriverDevmode*>(devmode.data());
+    std::FILE* report = output != nullptr && output->IsStandardOutput() ? stderr : stdout;
+    std::fputs(EditRegistered(driver, options.edits).c_str(), report);
+    const MediaNames names(options.data);
+    PrintRegistered(report, driver, [&](SHORT code) { return names(code); });
+    if (output != nullptr) {
+        output->Write(devmode.data(), devmode.size());
+        output->Commit();
+    }
+    return 0;
+}
+
 } // namespace
 
 int Settings(int argc, char** argv) {
@@ -303,6 +373,9 @@ int Settings(int argc, char** argv) {
     }
     if (options.command == "check") {
         return Check(ui, printer, options);
+    }
+    if (options.command == "registered") {
+        return Registered(ui, printer, options, output ? &*output : nullptr);
     }
     if (options.command == "convert") {
         return Convert(ui, printer, options, &*output);

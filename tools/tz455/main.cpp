@@ -17,7 +17,10 @@ constexpr Command kCommands[] = {
     {"tables", "list the tables of a data module", Tables},
     {"inspect", "list the commands of a plotter job", Inspect},
     {"preview", "draw a page of a plotter job as a PNG picture", Preview},
-    {"settings", "show, check, convert, save and load settings; list the capabilities", Settings},
+    {"settings",
+     "show, check, convert, save and load settings; list the capabilities and the registered "
+     "settings",
+     Settings},
     {"print", "print a document of empty pages to a plotter job", Print},
     {"maintenance", "write a maintenance command's plotter job", Maintenance},
 };
