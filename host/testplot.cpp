@@ -11,14 +11,6 @@
 namespace tzhost {
 namespace {
 
-constexpr Rgb kBlack = {0, 0, 0};
-constexpr Rgb kCyan = {0, 255, 255};
-constexpr Rgb kMagenta = {255, 0, 255};
-constexpr Rgb kYellow = {255, 255, 0};
-constexpr Rgb kGrey = {128, 128, 128};
-constexpr Rgb kBlue = {0, 0, 255};
-constexpr Rgb kRed = {255, 0, 0};
-
 // Cosmetic styles in style units: dash, dot, dash dot, dash dot dot.
 const std::vector<float> kCosmeticStyles[] = {{6, 2}, {1, 1}, {6, 2, 1, 2}, {6, 2, 1, 2, 1, 2}};
 

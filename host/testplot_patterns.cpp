@@ -5,14 +5,6 @@
 namespace tzhost {
 namespace {
 
-constexpr Rgb kWhite = {255, 255, 255};
-constexpr Rgb kBlack = {0, 0, 0};
-constexpr Rgb kBlue = {0, 0, 255};
-constexpr Rgb kRed = {255, 0, 0};
-constexpr Rgb kMagenta = {255, 0, 255};
-constexpr Rgb kYellow = {255, 255, 0};
-constexpr Rgb kCyan = {0, 255, 255};
-
 constexpr double kLeft = 234;
 constexpr double kTop = 126;
 constexpr double kSide = 12;

@@ -10,6 +10,16 @@
 
 namespace tzhost {
 
+// The test plot's inks.
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kWhite = {255, 255, 255};
+constexpr Rgb kCyan = {0, 255, 255};
+constexpr Rgb kMagenta = {255, 0, 255};
+constexpr Rgb kYellow = {255, 255, 0};
+constexpr Rgb kGrey = {128, 128, 128};
+constexpr Rgb kBlue = {0, 0, 255};
+constexpr Rgb kRed = {255, 0, 0};
+
 // A Bezier quarter circle's control points lie this far along the tangents, in radii.
 constexpr double kArcHandle = 0.5523;
 
@@ -36,7 +46,7 @@ public:
     // A geometric pen `width` drawing units wide.
     Pen Geometric(double width, ULONG cap = ENDCAP_ROUND, ULONG join = JOIN_ROUND) const {
         Pen pen;
-        pen.colour = {0, 0, 0};
+        pen.colour = kBlack;
         pen.geometric = true;
         pen.width = static_cast<float>(width);
         pen.endCap = cap;

@@ -3,6 +3,8 @@
 // (an 8-bit one reduced to the colours it uses), any other pattern as rows; then the colours.
 #include "render/vector/brushes.h"
 
+#include "render/vector/bitmapformat.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -12,25 +14,6 @@ namespace {
 
 constexpr ULONG kMaxColours = 256;
 constexpr uint64_t kMaxRecord = 0x7FFFFFFF;
-
-int BitsOf(ULONG format) {
-    switch (format) {
-    case BMF_1BPP:
-        return 1;
-    case BMF_4BPP:
-        return 4;
-    case BMF_8BPP:
-        return 8;
-    case BMF_16BPP:
-        return 16;
-    case BMF_24BPP:
-        return 24;
-    case BMF_32BPP:
-        return 32;
-    default:
-        return 0;
-    }
-}
 
 bool GridSide(LONG side) {
     return side == 8 || side == 16 || side == 32 || side == 64;
@@ -248,7 +231,7 @@ BOOL RealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOB
     if (psoPattern == nullptr || psoPattern->pvScan0 == nullptr) {
         return FALSE;
     }
-    const int bits = BitsOf(psoPattern->iBitmapFormat);
+    const int bits = FormatBits(psoPattern->iBitmapFormat);
     const LONG w = psoPattern->sizlBitmap.cx;
     const LONG h = psoPattern->sizlBitmap.cy;
     if (bits == 0 || w <= 0 || h <= 0) {

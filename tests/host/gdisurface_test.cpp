@@ -302,4 +302,67 @@ TEST_F(GdiSurfaceTest, TransfersTakeTheBrushTheirOperationReadsAndPaintsTheRegio
     EngDeleteSurface(image);
 }
 
+// What the driver was handed to realise a pattern brush.
+struct Realisation {
+    int calls = 0;
+    ULONG format = 0;
+    SIZEL size = {};
+    BYTE firstByte = 0;
+    ULONG colours[2] = {};
+};
+Realisation gRealisation;
+
+BOOL APIENTRY RecordPattern(BRUSHOBJ* brush, SURFOBJ*, SURFOBJ* pattern, SURFOBJ*, XLATEOBJ* xlate,
+                            ULONG) {
+    ++gRealisation.calls;
+    gRealisation.format = pattern->iBitmapFormat;
+    gRealisation.size = pattern->sizlBitmap;
+    gRealisation.firstByte = *static_cast<const BYTE*>(pattern->pvScan0);
+    gRealisation.colours[0] = XLATEOBJ_iXlate(xlate, 0);
+    gRealisation.colours[1] = XLATEOBJ_iXlate(xlate, 1);
+    return BRUSHOBJ_pvAllocRbrush(brush, sizeof(ULONG)) != nullptr;
+}
+
+TEST_F(GdiSurfaceTest, PatternBrushesAreRealisedFromTheirOwnBitmapOnce) {
+    constexpr tzhost::Rgb kRed = {255, 0, 0};
+    constexpr tzhost::Rgb kBlue = {0, 0, 255};
+    struct Case {
+        int bits;
+        ULONG format;
+        BYTE firstByte;   // pixels 0 and 1 of the first row: indices 1 and 0
+        ULONG colours[2]; // the palette as the surface's pixel values
+    };
+    const Case kCases[] = {
+        {1, BMF_1BPP, 0x80, {0x0000FF, 0xFF0000}},
+        {4, BMF_4BPP, 0x10, {0x0000FF, 0xFF0000}},
+        {8, BMF_8BPP, 0x01, {0x0000FF, 0xFF0000}},
+        // A 24-bit bitmap is handed in the surface's own pixels (blue's first byte is 0) with
+        // no translation.
+        {24, BMF_24BPP, 0x00, {0, 1}},
+    };
+    ASSERT_TRUE(TzGdiSetDeviceRealizeBrush(device_, RecordPattern));
+    entries_.fillPath = [](SURFOBJ*, PATHOBJ*, CLIPOBJ*, BRUSHOBJ* brush, POINTL*, MIX,
+                           FLONG) -> BOOL {
+        return BRUSHOBJ_pvGetRbrush(brush) != nullptr && BRUSHOBJ_pvGetRbrush(brush) != nullptr;
+    };
+    GdiSurface gdi(Surface(), entries_, palette_);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.bits);
+        gRealisation = {};
+        tzhost::PatternBitmap bitmap{c.bits, 8, 8, std::vector<BYTE>(64), {kRed, kBlue}};
+        bitmap.indices[0] = 1;
+        std::string error;
+        ASSERT_TRUE(gdi.FillPath(Square(10, 10, 20), tzhost::Brush::Pattern(bitmap),
+                                 Region::Anywhere(), R2_COPYPEN | R2_COPYPEN << 8, FP_ALTERNATEMODE,
+                                 &error))
+            << error;
+        EXPECT_EQ(gRealisation.calls, 1);
+        EXPECT_EQ(gRealisation.format, c.format);
+        EXPECT_EQ(gRealisation.size.cx, 8);
+        EXPECT_EQ(gRealisation.firstByte, c.firstByte);
+        EXPECT_EQ(gRealisation.colours[0], c.colours[0]);
+        EXPECT_EQ(gRealisation.colours[1], c.colours[1]);
+    }
+}
+
 } // namespace
