@@ -447,4 +447,169 @@ TEST_F(WineSheetTest, TheOptionPageSavesAndLoadsThroughTheFileDialogs) {
     DeleteFileW((path + L".KPF").c_str());
 }
 
+// The dialogs of the pages, each kept as a picture beside the test ("dialog-NAME.bmp").
+constexpr int kAdvanced = 5010;
+constexpr int kUserSize = 5013;
+constexpr int kMinimise = 6014;
+constexpr int kVersion = 6029;
+constexpr int kAdvColour = 8003;
+constexpr int kAdvMonochrome = 8005;
+constexpr int kAdvByDriver = 8025;
+constexpr int kAdvByPlotter = 8026;
+constexpr int kAdvCorrection = 8029;
+constexpr int kAdvName = 8038;
+constexpr int kAdvAdd = 8040;
+constexpr const WCHAR* kRegisteredName = L"Wine Plotter";
+
+// The dialog the window's button opens on the sheet thread; null when none shows.
+HWND OpenDialog(HWND window, DWORD thread, int button, const WCHAR* caption) {
+    PostClick(window, button);
+    return WaitForBox(thread, caption);
+}
+
+void Keep(HWND dialog, const char* name) {
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot(dialog, std::string("dialog-") + name + ".bmp");
+}
+
+// Presses the dialog's button and waits until the dialog is gone.
+void CloseDialog(HWND dialog, int button) {
+    PostClick(dialog, button);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (IsWindow(dialog) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Opens the dialog, keeps its picture and closes it with the button; false when none showed.
+bool Visit(HWND window, DWORD thread, int button, const WCHAR* caption, const char* name,
+           int close) {
+    HWND dialog = OpenDialog(window, thread, button, caption);
+    if (dialog == nullptr) {
+        return false;
+    }
+    Keep(dialog, name);
+    CloseDialog(dialog, close);
+    return true;
+}
+
+struct DialogsSeen {
+    std::vector<std::string> shown;
+    bool advanced = false;
+};
+
+// In the Advanced dialog: each colour dialog its modes open, then the plotter's correction in
+// colour registered under a name and confirmed.
+void DriveAdvanced(HWND advanced, DWORD thread, DialogsSeen* seen) {
+    struct ColourDialog {
+        int colourMode;
+        int correction;
+        const WCHAR* caption;
+        const char* name;
+    };
+    constexpr ColourDialog kColourDialogs[] = {
+        {kAdvMonochrome, kAdvByDriver, L"Color Adjustment (Monochrome)", "monochrome-adjustment"},
+        {kAdvColour, kAdvByDriver, L"Color Adjustment (Color)", "colour-adjustment"},
+        {kAdvColour, kAdvByPlotter, L"Ink Density", "ink-density"},
+    };
+    for (const ColourDialog& dialog : kColourDialogs) {
+        PostClick(advanced, dialog.colourMode);
+        PostClick(advanced, dialog.correction);
+        if (Visit(advanced, thread, kAdvCorrection, dialog.caption, dialog.name, IDCANCEL)) {
+            seen->shown.push_back(dialog.name);
+        }
+    }
+    SetDlgItemTextW(advanced, kAdvName, kRegisteredName);
+    PostClick(advanced, kAdvAdd);
+    SendMessageW(advanced, WM_NULL, 0, 0);
+    Keep(advanced, "advanced");
+    CloseDialog(advanced, IDOK);
+}
+
+void DriveDialogs(DWORD sheet_thread, DialogsSeen* seen) {
+    HWND sheet = WaitForSheet(sheet_thread);
+    if (sheet == nullptr) {
+        return;
+    }
+    HWND basic = ShowPage(sheet, 0);
+    if (HWND advanced = OpenDialog(basic, sheet_thread, kAdvanced, L"Advanced")) {
+        seen->advanced = true;
+        DriveAdvanced(advanced, sheet_thread, seen);
+    }
+    if (Visit(basic, sheet_thread, kUserSize, L"User Size", "user-size", IDCANCEL)) {
+        seen->shown.push_back("user-size");
+    }
+    HWND option = ShowPage(sheet, kOptionPage);
+    PostMessageW(GetDlgItem(option, kMinimise), BM_CLICK, 0, 0);
+    if (HWND warning = WaitForBox(sheet_thread, L"Warning")) {
+        Keep(warning, "warning");
+        CloseDialog(warning, IDOK);
+        seen->shown.push_back("warning");
+    }
+    if (Visit(option, sheet_thread, kVersion, L"Version", "version", IDOK)) {
+        seen->shown.push_back("version");
+    }
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+}
+
+// A quality registered in the Advanced dialog under a name comes back selected and in force.
+TEST_F(WineSheetTest, TheAdvancedDialogRegistersASettingAndEveryDialogShows) {
+    tztest::TestPrinter& printer = Printer();
+    ASSERT_NE(printer.handle(), nullptr) << printer.error();
+    DevmodeBuffer in = Devmode(printer);
+    DevmodeBuffer out(kTzDevmodeSize, 0);
+    WString name = printer.name();
+    DialogsSeen seen;
+    std::thread driver(DriveDialogs, GetCurrentThreadId(), &seen);
+    DocumentPropertiesW(nullptr, printer.handle(), name.data(),
+                        reinterpret_cast<PDEVMODEW>(out.data()), &AsDriver(in).dm,
+                        DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
+    driver.join();
+    ASSERT_TRUE(seen.advanced) << "the Advanced dialog did not appear";
+    EXPECT_EQ(seen.shown,
+              (std::vector<std::string>{"monochrome-adjustment", "colour-adjustment", "ink-density",
+                                        "user-size", "warning", "version"}));
+    const DriverDevmode& before = AsDriver(in);
+    const DriverDevmode& devmode = AsDriver(out);
+    const int media = static_cast<int>(devmode.PaperType.id) - kTzFirstMediaCode;
+    ASSERT_GE(media, 0);
+    const int count = devmode.SettingCounts[media];
+    ASSERT_EQ(count, before.SettingCounts[media] + 1);
+    const RegSetting& added = devmode.RegisteredSettings[media][count - 1];
+    EXPECT_EQ(WString(reinterpret_cast<const wchar_t*>(added.name)), kRegisteredName);
+    EXPECT_EQ(added.factoryNumber, 0);
+    EXPECT_EQ(added.colourMode, kTzSettingColour);
+    EXPECT_EQ(added.colourManagement, kTzByPlotter);
+    EXPECT_EQ(devmode.SelectedSetting, count - 1);
+    EXPECT_EQ(devmode.Recipe.id, 3595u) << "the plotter's correction is in force";
+    EXPECT_EQ(devmode.MinimizeMargin, 1u);
+}
+
+struct PrinterSheetSeen {
+    int tabs = 0;
+    WString tab;
+};
+
+void DrivePrinterSheet(DWORD sheet_thread, PrinterSheetSeen* seen) {
+    if (HWND sheet = WaitForSheet(sheet_thread)) {
+        HWND tabs = GetDlgItem(sheet, kSheetTabs);
+        seen->tabs = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+        seen->tab = TabText(tabs, 0);
+        Keep(sheet, "printer-sheet");
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    }
+}
+
+TEST_F(WineSheetTest, ThePrintersSheetShowsTheVersionPage) {
+    tztest::TestPrinter& printer = Printer();
+    ASSERT_NE(printer.handle(), nullptr) << printer.error();
+    PrinterSheetSeen seen;
+    std::thread driver(DrivePrinterSheet, GetCurrentThreadId(), &seen);
+    ui_.PrinterProperties(nullptr, printer.handle());
+    driver.join();
+    EXPECT_EQ(seen.tabs, 1);
+    EXPECT_EQ(seen.tab, L"Version");
+}
+
 } // namespace
