@@ -85,7 +85,8 @@ bool RightClick(HWND dialog, int id) {
     if (control == nullptr) {
         return false;
     }
-    const RECT& at = control->rect;
+    RECT at{};
+    GetWindowRect(HandleOf(control), &at);
     SendMessageW(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(HandleOf(control)),
                  MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2));
     return true;

@@ -300,6 +300,23 @@ extern "C" BOOL WINAPI InvalidateRect(HWND handle, const RECT*, BOOL) {
     return TRUE;
 }
 
+// There is no screen natively: its coordinates are dialog units, where a child lies at its
+// place within its parents.
+extern "C" BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect) {
+    Window* window = Find(handle);
+    if (window == nullptr || rect == nullptr) {
+        SetLastError(window == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *rect = window->rect;
+    for (Window* inner = window; inner->child; inner = inner->parent) {
+        const RECT& outer = inner->parent->rect;
+        *rect = {rect->left + outer.left, rect->top + outer.top, rect->right + outer.left,
+                 rect->bottom + outer.top};
+    }
+    return TRUE;
+}
+
 extern "C" BOOL WINAPI UpdateWindow(HWND handle) {
     return Find(handle) != nullptr;
 }

@@ -137,8 +137,15 @@ TEST_F(Menus, ARightClickAsksTheDialogForItsContextMenu) {
     ASSERT_TRUE(RightClick(dialog, 306));
     ASSERT_EQ(heard.contextMenus.size(), 1u);
     EXPECT_EQ(heard.contextMenus[0], GetDlgItem(dialog, 306));
-    EXPECT_EQ(heard.at.x, 160); // the list box lies at 110, 40, 100 by 40
-    EXPECT_EQ(heard.at.y, 60);
+    // The list box lies at 110, 40, 100 by 40 in the dialog at 10, 20.
+    RECT screen{};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, 306), &screen));
+    EXPECT_EQ(screen.left, 120);
+    EXPECT_EQ(screen.top, 60);
+    EXPECT_EQ(screen.right, 220);
+    EXPECT_EQ(screen.bottom, 100);
+    EXPECT_EQ(heard.at.x, 170);
+    EXPECT_EQ(heard.at.y, 80);
     EXPECT_FALSE(RightClick(dialog, 312)) << "disabled";
     EXPECT_FALSE(RightClick(dialog, 313)) << "hidden";
     EXPECT_FALSE(RightClick(dialog, 999));

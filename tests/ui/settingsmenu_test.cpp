@@ -131,6 +131,44 @@ TEST_F(SettingsMenuTest, EachCommandActsOnTheChosenRecord) {
     }
 }
 
+TEST_F(SettingsMenuTest, OpensAtThePointClickedOrFromTheKeyboardAtTheListsCorner) {
+    struct Case {
+        const char* what;
+        bool keyboard;
+    };
+    for (const Case c : {Case{"a click", false}, Case{"the keyboard", true}}) {
+        SCOPED_TRACE(c.what);
+        RECT list{};
+        bool shown = false;
+        DevmodeBuffer out;
+        RunPage(0, in_, out, [&](HWND page) {
+            tzuser::PushModalScript([&](HWND dialog) {
+                GetWindowRect(GetDlgItem(dialog, kList), &list);
+                tzuser::PushMenuChoice([&](const tzuser::MenuRecord& menu) {
+                    shown_ = menu;
+                    shown = true;
+                    return UINT(0);
+                });
+                if (c.keyboard) {
+                    SendMessageW(dialog, WM_CONTEXTMENU,
+                                 reinterpret_cast<WPARAM>(GetDlgItem(dialog, kList)),
+                                 MAKELPARAM(-1, -1));
+                } else {
+                    EXPECT_TRUE(tzuser::RightClick(dialog, kList));
+                }
+                EXPECT_TRUE(tzuser::Click(dialog, IDOK));
+            });
+            EXPECT_TRUE(tzuser::Click(page, kAdvanced));
+        });
+        ASSERT_TRUE(shown);
+        POINT expected = c.keyboard
+                             ? POINT{list.left, list.top}
+                             : POINT{(list.left + list.right) / 2, (list.top + list.bottom) / 2};
+        EXPECT_EQ(shown_.at.x, expected.x);
+        EXPECT_EQ(shown_.at.y, expected.y);
+    }
+}
+
 TEST_F(SettingsMenuTest, ARightClickElsewhereOpensNoMenu) {
     bool shown = false;
     DevmodeBuffer out;

@@ -474,7 +474,8 @@ void Command(HWND dialog, int id, WORD code) {
 void ListMenu(HWND dialog, LPARAM point) {
     const bool removable = UserRecord() && IsSetting(Working(), editor.media, editor.position) &&
                            Working().SettingCounts[editor.media] > 1;
-    const UINT command = ChooseFromSettingsMenu(dialog, point, removable);
+    const UINT command =
+        ChooseFromSettingsMenu(dialog, GetDlgItem(dialog, IDC_ADV_LIST), point, removable);
     if (command == kSettingsMenuHelp) {
         ShowHelp(dialog, editor.context->helpFile,
                  HelpContextOf(kHelpTopics, kOtherHelp, IDC_ADV_LIST));

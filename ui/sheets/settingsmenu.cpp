@@ -9,6 +9,7 @@ namespace {
 
 constexpr UINT kFirstText = 15909;
 constexpr UINT kSeparator = 0;
+constexpr int kFromKeyboard = -1; // both coordinates of WM_CONTEXTMENU's point
 
 // In menu order, a separator where the command is 0; the texts follow each other.
 constexpr UINT kItems[] = {IDC_ADV_TOP, IDC_ADV_UP,     IDC_ADV_DOWN, IDC_ADV_BOTTOM,
@@ -16,7 +17,7 @@ constexpr UINT kItems[] = {IDC_ADV_TOP, IDC_ADV_UP,     IDC_ADV_DOWN, IDC_ADV_BO
 
 } // namespace
 
-UINT ChooseFromSettingsMenu(HWND dialog, LPARAM point, bool removable) {
+UINT ChooseFromSettingsMenu(HWND dialog, HWND list, LPARAM point, bool removable) {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) {
         return 0;
@@ -34,6 +35,11 @@ UINT ChooseFromSettingsMenu(HWND dialog, LPARAM point, bool removable) {
     // The point's coordinates are signed: a second screen may lie left of or above the first.
     int x = static_cast<SHORT>(LOWORD(point));
     int y = static_cast<SHORT>(HIWORD(point));
+    RECT corner{};
+    if (x == kFromKeyboard && y == kFromKeyboard && GetWindowRect(list, &corner)) {
+        x = corner.left;
+        y = corner.top;
+    }
     UINT command = built ? static_cast<UINT>(
                                TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
                                               x, y, 0, dialog, nullptr))

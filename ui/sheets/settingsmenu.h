@@ -9,8 +9,9 @@ namespace tzui {
 // The menu's help item; the others carry the commands of the dialog's controls.
 constexpr UINT kSettingsMenuHelp = 8047;
 
-// Shows the menu at the screen point of WM_CONTEXTMENU over the dialog; the command chosen,
-// 0 for none. "Remove" is greyed unless `removable`.
-UINT ChooseFromSettingsMenu(HWND dialog, LPARAM point, bool removable);
+// Shows the menu over the dialog at the screen point of WM_CONTEXTMENU, or at the list's corner
+// when the keyboard asked for it; the command chosen, 0 for none. "Remove" is greyed unless
+// `removable`.
+UINT ChooseFromSettingsMenu(HWND dialog, HWND list, LPARAM point, bool removable);
 
 } // namespace tzui

@@ -76,7 +76,7 @@ bool ChooseText(HWND dialog, int id, const Text& text);
 // Gives an edit box the focus and replaces its text: EN_SETFOCUS, EN_CHANGE.
 bool Type(HWND dialog, int id, const Text& text);
 // A right click on the control: the dialog gets WM_CONTEXTMENU with the control's handle and
-// the middle of the control as the point.
+// the middle of the control on the screen (GetWindowRect) as the point.
 bool RightClick(HWND dialog, int id);
 // Moves the focus to the control (an edit box that loses it sends EN_KILLFOCUS).
 bool FocusOn(HWND dialog, int id);
