@@ -313,14 +313,24 @@ void PostClick(HWND window, int button) {
                  reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
 }
 
+// Presses the box's button and waits until the box is gone and its owner's thread is back in
+// its own message loop.
+void Close(HWND box, int button, HWND page) {
+    PostClick(box, button);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (IsWindow(box) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    SendMessageW(page, WM_NULL, 0, 0);
+}
+
 bool Answer(HWND page, DWORD thread, const Maintenance& command, int answer) {
     PostClick(page, command.button);
     HWND box = WaitForBox(thread, command.caption);
     if (box == nullptr) {
         return false;
     }
-    PostClick(box, answer);
-    SendMessageW(page, WM_NULL, 0, 0);
+    Close(box, answer, page);
     return true;
 }
 
@@ -386,8 +396,7 @@ bool ChooseFile(HWND page, DWORD thread, int button, const WCHAR* caption, const
     }
     HWND name = GetDlgItem(dialog, kFileNameCombo);
     SetWindowTextW(name != nullptr ? name : GetDlgItem(dialog, kFileNameEdit), path.c_str());
-    PostClick(dialog, IDOK);
-    SendMessageW(page, WM_NULL, 0, 0);
+    Close(dialog, IDOK, page);
     return true;
 }
 
