@@ -107,12 +107,23 @@ bool EmfCanvas::Check(bool ok, std::string& error) {
     return ok;
 }
 
+template <typename Draw>
+void EmfCanvas::WithBrush(const Brush& brush, Draw draw) {
+    std::string error;
+    if (Failed() || draw(brush, &error)) {
+        return;
+    }
+    error.clear();
+    Check(brush.pattern && draw(Brush{brush.colour}, &error), error);
+}
+
 void EmfCanvas::Fill(const Outline& outline, const Brush& brush, int32_t fillMode,
                      const Region& clip, MIX mix) {
     const Shape shape = ShapeOf(outline, 3);
-    std::string error;
-    if (!Failed() && !shape.Steps().empty()) {
-        Check(surface_.FillPath(shape, brush, clip, mix, FillModeOf(fillMode), &error), error);
+    if (!shape.Steps().empty()) {
+        WithBrush(brush, [&](const Brush& b, std::string* error) {
+            return surface_.FillPath(shape, b, clip, mix, FillModeOf(fillMode), error);
+        });
     }
 }
 
@@ -127,18 +138,27 @@ void EmfCanvas::Stroke(const Outline& outline, const Pen& pen, const Region& cli
 void EmfCanvas::StrokeAndFill(const Outline& outline, const Pen& pen, const Brush& brush,
                               int32_t fillMode, const Region& clip, MIX mix) {
     const Shape shape = ShapeOf(outline, 1);
-    std::string error;
-    if (!Failed() && !shape.Steps().empty()) {
-        Check(
-            surface_.StrokeAndFillPath(shape, pen, brush, clip, mix, FillModeOf(fillMode), &error),
-            error);
+    if (!shape.Steps().empty()) {
+        WithBrush(brush, [&](const Brush& b, std::string* error) {
+            return surface_.StrokeAndFillPath(shape, pen, b, clip, mix, FillModeOf(fillMode),
+                                              error);
+        });
     }
 }
 
-void EmfCanvas::FillRect(const RECTL& rect, Rgb colour, const Region& clip, BYTE rop3) {
-    std::string error;
-    if (!Failed() && rect.left < rect.right && rect.top < rect.bottom) {
-        Check(surface_.FillRect(rect, Brush{colour}, clip, rop3, &error), error);
+void EmfCanvas::FillRect(const RECTL& rect, const Brush& brush, const Region& clip, BYTE rop3) {
+    if (rect.left < rect.right && rect.top < rect.bottom) {
+        WithBrush(brush, [&](const Brush& b, std::string* error) {
+            return surface_.FillRect(rect, b, clip, rop3, error);
+        });
+    }
+}
+
+void EmfCanvas::Paint(const Brush& brush, const Region& region, MIX mix) {
+    if (!region.everywhere && !region.rects.empty()) {
+        WithBrush(brush, [&](const Brush& b, std::string* error) {
+            return surface_.Paint(b, region, mix, error);
+        });
     }
 }
 
@@ -184,7 +204,7 @@ void EmfCanvas::Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place,
             const POINT b = Round({pageX(r.x1), pageY(r.y + 1)});
             FillRect(
                 {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
-                ToRgb(r.colour), clip, kPatCopy);
+                Brush{ToRgb(r.colour)}, clip, kPatCopy);
         }
         return;
     }

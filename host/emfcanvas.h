@@ -36,7 +36,9 @@ struct PicturePlace {
     DPoint to;
 };
 
-// Every call draws nothing once a call has failed; Failure() tells what failed.
+// Every call draws nothing once a call has failed; Failure() tells what failed. A pattern the
+// driver refuses to fill with fills with its average colour (the brush's `colour`), what it
+// shows from a distance.
 class EmfCanvas {
 public:
     explicit EmfCanvas(GdiSurface& surface) : surface_(surface) {}
@@ -47,7 +49,9 @@ public:
     void Stroke(const Outline& outline, const Pen& pen, const Region& clip, MIX mix);
     void StrokeAndFill(const Outline& outline, const Pen& pen, const Brush& brush, int32_t fillMode,
                        const Region& clip, MIX mix);
-    void FillRect(const RECTL& rect, Rgb colour, const Region& clip, BYTE rop3);
+    void FillRect(const RECTL& rect, const Brush& brush, const Region& clip, BYTE rop3);
+    // Every pixel of the region.
+    void Paint(const Brush& brush, const Region& region, MIX mix);
     // Pixels of alpha below half are left out; an opaque picture goes as one stretched image.
     void Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place, const Region& clip);
     void Text(DPoint baseline, const std::string& utf8, double emHeight, Rgb colour,
@@ -58,6 +62,10 @@ public:
 
 private:
     bool Check(bool ok, std::string& error);
+    // The drawing made with the brush, and again with its average colour when the driver
+    // refuses its pattern.
+    template <typename Draw>
+    void WithBrush(const Brush& brush, Draw draw);
 
     GdiSurface& surface_;
     std::string failure_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace tzhost::emf {
 namespace {
@@ -70,6 +71,32 @@ tzemf::Xform Multiply(const tzemf::Xform& x, const tzemf::Xform& y) {
 
 double Ratio(int32_t a, int32_t b) {
     return b == 0 || a == 0 ? 1 : double(a) / b;
+}
+
+// The pattern as indices into its colours, in the fewest bits that hold them; none for a pattern
+// of more colours than a byte tells apart, which fills with its average colour.
+std::shared_ptr<const PatternBitmap> PatternOf(const tzemf::Bitmap& bitmap) {
+    constexpr std::size_t kMaxColours = 256;
+    auto pattern = std::make_shared<PatternBitmap>();
+    pattern->width = bitmap.width;
+    pattern->height = bitmap.height;
+    std::unordered_map<uint32_t, BYTE> indices;
+    for (uint32_t px : bitmap.pixels) {
+        const uint32_t rgb = px & 0xFFFFFF;
+        auto found = indices.find(rgb);
+        if (found == indices.end()) {
+            if (indices.size() == kMaxColours) {
+                return nullptr;
+            }
+            found = indices.emplace(rgb, static_cast<BYTE>(indices.size())).first;
+            pattern->palette.push_back({static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8),
+                                        static_cast<BYTE>(rgb)});
+        }
+        pattern->indices.push_back(found->second);
+    }
+    const std::size_t colours = pattern->palette.size();
+    pattern->bits = colours <= 2 ? 1 : colours <= 16 ? 4 : 8;
+    return pattern;
 }
 
 } // namespace
@@ -319,13 +346,13 @@ void EmfDc::OnBrush(const tzemf::Brush& brush) {
         b.colour = FromRef(brush.colour);
         b.hatch = brush.hatch;
     } else if (brush.pattern != nullptr && !brush.pattern->pixels.empty()) {
-        // A pattern fills with its average colour, which is what it shows from a distance.
         uint64_t r = 0, g = 0, bl = 0;
         for (uint32_t px : brush.pattern->pixels) {
             r += (px >> 16) & 0xFF, g += (px >> 8) & 0xFF, bl += px & 0xFF;
         }
         const uint64_t n = brush.pattern->pixels.size();
         b.colour = {static_cast<BYTE>(r / n), static_cast<BYTE>(g / n), static_cast<BYTE>(bl / n)};
+        b.pattern = PatternOf(*brush.pattern);
     } else {
         b.colour = {255, 255, 255};
     }

@@ -6,6 +6,7 @@
 #include "emfcanvas.h"
 #include "tzhost/emf.h"
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -22,8 +23,9 @@ struct PenObject {
 };
 struct BrushObject {
     bool null = false;
-    Rgb colour;
+    Rgb colour;                 // a pattern's average colour
     std::optional<ULONG> hatch; // HS_* lines in `colour` over the background colour
+    std::shared_ptr<const PatternBitmap> pattern = nullptr;
 };
 struct FontObject {
     int32_t height = 0;     // logical units; negative: em height, positive: cell height

@@ -55,6 +55,11 @@ MIX EmfDc::Mix() const {
 }
 
 Brush EmfDc::BrushOf(const BrushObject& b) const {
+    if (b.pattern != nullptr) {
+        Brush pattern = Brush::Pattern(*b.pattern);
+        pattern.colour = b.colour;
+        return pattern;
+    }
     return b.hatch ? Brush::Hatch(*b.hatch, b.colour, FromRef(state_.backColour)) : Brush{b.colour};
 }
 
@@ -310,7 +315,7 @@ void EmfDc::OnAngleArc(tzemf::Point centre, uint32_t radius, float start, float 
 void EmfDc::OnPixel(tzemf::Point at, tzemf::ColourRef colour) {
     const DPoint p = toPage_(at);
     const LONG x = PagePixel(p.x), y = PagePixel(p.y);
-    canvas_.FillRect({x, y, x + 1, y + 1}, FromRef(colour), state_.clip, kPatCopy);
+    canvas_.FillRect({x, y, x + 1, y + 1}, Brush{FromRef(colour)}, state_.clip, kPatCopy);
 }
 
 void EmfDc::OnPath(uint32_t type) {
@@ -415,19 +420,23 @@ void EmfDc::OnRegion(const tzemf::RegionRecord& record) {
     if (brush.null) {
         return;
     }
+    std::vector<RECTL> rects;
     for (uint32_t i = 0; i < region.count; ++i) {
-        const RECTL r = PageRect(region[i]);
-        if (record.type == tzemf::kFrameRgn) {
-            const LONG w = std::max<LONG>(1, PagePixel(DeviceWidth(record.frame.cx)));
-            const LONG h = std::max<LONG>(1, PagePixel(DeviceWidth(record.frame.cy)));
-            for (const RECTL& side : {RECTL{r.left, r.top, r.right, r.top + h},
-                                      RECTL{r.left, r.bottom - h, r.right, r.bottom},
-                                      RECTL{r.left, r.top, r.left + w, r.bottom},
-                                      RECTL{r.right - w, r.top, r.right, r.bottom}}) {
-                canvas_.FillRect(side, brush.colour, state_.clip, kPatCopy);
-            }
-        } else {
-            canvas_.FillRect(r, brush.colour, state_.clip, kPatCopy);
+        rects.push_back(PageRect(region[i]));
+    }
+    if (record.type != tzemf::kFrameRgn) {
+        const Region area = Combine(Region::Of({}), Region::Of(std::move(rects)), kRgnOr);
+        canvas_.Paint(BrushOf(brush), Combine(state_.clip, area, kRgnAnd), Mix());
+        return;
+    }
+    const LONG w = std::max<LONG>(1, PagePixel(DeviceWidth(record.frame.cx)));
+    const LONG h = std::max<LONG>(1, PagePixel(DeviceWidth(record.frame.cy)));
+    for (const RECTL& r : rects) {
+        for (const RECTL& side : {RECTL{r.left, r.top, r.right, r.top + h},
+                                  RECTL{r.left, r.bottom - h, r.right, r.bottom},
+                                  RECTL{r.left, r.top, r.left + w, r.bottom},
+                                  RECTL{r.right - w, r.top, r.right, r.bottom}}) {
+            canvas_.FillRect(side, BrushOf(brush), state_.clip, kPatCopy);
         }
     }
 }

@@ -73,7 +73,8 @@ std::vector<char32_t> CodePoints(const tzemf::Text& t) {
 void EmfDc::OnText(const tzemf::Text& t) {
     const std::vector<char32_t> chars = CodePoints(t);
     if ((t.options & kEtoOpaque) != 0) {
-        canvas_.FillRect(PageRect(t.rect), FromRef(state_.backColour), state_.clip, kPatCopy);
+        canvas_.FillRect(PageRect(t.rect), Brush{FromRef(state_.backColour)}, state_.clip,
+                         kPatCopy);
     }
     if (chars.empty()) {
         return;

@@ -50,9 +50,9 @@ void EmfDc::OnTransfer(const tzemf::Transfer& t) {
             PagePixel(std::max(corner.x, opposite.x)), PagePixel(std::max(corner.y, opposite.y))};
         if (t.rop == kBlackness || t.rop == kWhiteness) {
             const BYTE v = t.rop == kWhiteness ? 255 : 0;
-            canvas_.FillRect(r, {v, v, v}, state_.clip, kPatCopy);
+            canvas_.FillRect(r, Brush{{v, v, v}}, state_.clip, kPatCopy);
         } else if (PatternOnly(t.rop) && !state_.brush.null) {
-            canvas_.FillRect(r, state_.brush.colour, state_.clip, static_cast<BYTE>(t.rop));
+            canvas_.FillRect(r, BrushOf(state_.brush), state_.clip, static_cast<BYTE>(t.rop));
         }
         return;
     }

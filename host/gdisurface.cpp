@@ -440,7 +440,9 @@ bool GdiSurface::StrokeAndFillPath(const Shape& shape, const Pen& pen, const Bru
         }
     }
     if (!ok) {
-        *error = "a path stroke and fill failed";
+        // Refused at once, the two are made one after the other.
+        return FillPath(shape, fill, region, mix, fillMode, error) &&
+               StrokePath(shape, pen, region, mix, error);
     }
     return ok;
 }

@@ -45,6 +45,7 @@ struct Call {
 };
 
 std::vector<Call> gCalls;
+bool gRefusePatterns = false; // the fill entry refuses brushes that are not solid
 
 LONG Page(FIX v) {
     return v / 16 + kOrigin;
@@ -127,7 +128,7 @@ BOOL APIENTRY Fill(SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*,
     call.fillMode = mode;
     call.mix = mix;
     See(std::move(call), pco, pbo);
-    return TRUE;
+    return gRefusePatterns && pbo->iSolidColor == 0xFFFFFFFF ? FALSE : TRUE;
 }
 
 BOOL APIENTRY StrokeAndFill(SURFOBJ*, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOBJ*,
@@ -389,6 +390,26 @@ TEST(EmfPlay, HatchBrushesAreRealisedAndTransparentOnesKeepTheirBackground) {
     }
     EXPECT_EQ(fills[0].mix, MIX{R2_COPYPEN | R2_NOP << 8});
     EXPECT_EQ(fills[1].mix, MIX{R2_COPYPEN | R2_COPYPEN << 8});
+}
+
+TEST(EmfPlay, PatternBrushesAreRealisedOrFillWithTheirAverageColour) {
+    // A pattern of a red and a blue pixel, 24 bits.
+    EmfBuilder b;
+    b.Begin(94).Ints({1, 0, 32, 40, 72, 8}).Ints({40, 2, 1, 1 | 24 << 16, 0, 0, 0, 0, 0, 0});
+    b.Bytes({0, 0, 0xFF, 0xFF, 0, 0, 0, 0}).End().Record(37, {1});
+    b.Record(37, {static_cast<int32_t>(kNullPen)}).Record(43, {0, 0, 10, 10});
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        gRefusePatterns = refused;
+        EmfBuilder copy = b;
+        const auto fills = Only(Play(copy), "fill");
+        gRefusePatterns = false;
+        ASSERT_EQ(fills.size(), refused ? 2u : 1u);
+        EXPECT_EQ(fills[0].colour, 0xFFFFFFFFu); // realised by the driver
+        if (refused) {
+            EXPECT_EQ(fills[1].colour, 0x7F007Fu);
+        }
+    }
 }
 
 TEST(EmfPlay, AMaskAndItsPictureLeaveOutWhatTheMaskHides) {

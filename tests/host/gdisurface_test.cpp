@@ -246,6 +246,26 @@ TEST_F(GdiSurfaceTest, StrokeAndFillWithoutItsOwnEntryIsAFillThenAStroke) {
     EXPECT_EQ(gCalls[1].entry, "stroke");
 }
 
+BOOL APIENTRY RefuseStrokeAndFill(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHOBJ*, LINEATTRS*,
+                                  BRUSHOBJ*, POINTL*, MIX, FLONG) {
+    Seen seen;
+    seen.entry = "refused stroke and fill";
+    gCalls.push_back(seen);
+    return FALSE;
+}
+
+TEST_F(GdiSurfaceTest, ARefusedStrokeAndFillIsAFillThenAStroke) {
+    EngAssociateSurface(handle_, device_, HOOK_STROKEPATH | HOOK_FILLPATH | HOOK_STROKEANDFILLPATH);
+    entries_.strokeAndFillPath = RefuseStrokeAndFill;
+    GdiSurface gdi(Surface(), entries_, palette_);
+    std::string error;
+    ASSERT_TRUE(gdi.StrokeAndFillPath(Square(5, 5, 10), tzhost::Pen{}, tzhost::Brush{},
+                                      Region::Anywhere(), R2_COPYPEN, FP_WINDINGMODE, &error));
+    ASSERT_EQ(gCalls.size(), 3u);
+    EXPECT_EQ(gCalls[1].entry, "fill");
+    EXPECT_EQ(gCalls[2].entry, "stroke");
+}
+
 // What the transfer and paint entries were handed.
 struct Handed {
     ROP4 rop4 = 0;
