@@ -439,4 +439,29 @@ TEST_F(AdvancedTest, MatFilmInMonochromeOpensAt720Dpi) {
     EXPECT_EQ(AsDriver(out).QltMode.resolutionIndex, 6);
 }
 
+// The seconds box keeps to 1 to 300 as the user types, rewriting only what it changed.
+TEST_F(AdvancedTest, TheSecondsBoxKeepsToItsRange) {
+    struct Case {
+        const char16_t* typed;
+        const char16_t* shown;
+        SHORT seconds;
+    };
+    const Case cases[] = {
+        {u"45", u"45", 45}, {u"1", u"1", 1},  {u"300", u"300", 300}, {u"301", u"300", 300},
+        {u"0", u"1", 1},    {u"-5", u"1", 1}, {u"dry", u"1", 1},     {u"70000", u"300", 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        DevmodeBuffer out = Open(Defaults(), [&](HWND dialog) {
+            if (tzuser::Control(dialog, kAdvDrying).check != BST_CHECKED) {
+                ASSERT_TRUE(tzuser::Click(dialog, kAdvDrying));
+            }
+            ASSERT_TRUE(tzuser::Type(dialog, kAdvSeconds, c.typed));
+            EXPECT_EQ(tzuser::Control(dialog, kAdvSeconds).text, WString(c.shown));
+            EXPECT_TRUE(tzuser::Click(dialog, kAdvOk));
+        });
+        EXPECT_EQ(AsDriver(out).DryingTime, static_cast<DWORD>(c.seconds));
+    }
+}
+
 } // namespace

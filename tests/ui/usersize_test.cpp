@@ -6,6 +6,7 @@
 #include <tzplatform/dialog_control.h>
 #include <tzplatform/user_control.h>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -122,6 +123,19 @@ TEST_F(UserSizeTest, OkAsksToSwapReversedSides) {
     EXPECT_EQ(devmode.dm.dmPaperSize, kUserSize1 + 1);
     EXPECT_EQ(devmode.dm.dmPaperWidth, 3000);
     EXPECT_EQ(devmode.dm.dmPaperLength, 5000);
+}
+
+// A roll paper longer than the public 16-bit fields keeps its length in the user size.
+TEST_F(UserSizeTest, APaperLongerThanThePublicFieldsKeepsItsLength) {
+    DevmodeBuffer out = Open(Defaults(), u"", [](HWND dialog) {
+        Leave(dialog, kLong, u"15000");
+        EXPECT_TRUE(tzuser::Click(dialog, kOk));
+    });
+    const DriverDevmode& devmode = AsDriver(out);
+    EXPECT_EQ(devmode.UserSizes[0].length, 150000u);
+    EXPECT_EQ(devmode.dm.dmPaperSize, kUserSize1);
+    EXPECT_EQ(devmode.dm.dmPaperWidth, 5000);
+    EXPECT_EQ(devmode.dm.dmPaperLength, SHRT_MAX);
 }
 
 TEST_F(UserSizeTest, CancelRestoresEverySizeAndThePaper) {

@@ -322,14 +322,10 @@ void OpenUserSize(HWND page, DocumentContext& context) {
     }
     const bool confirmed = ShowUserSize(page, context, ordinal) == IDOK;
     context.info.maxPaperLength = kLongestPaper;
-    if (confirmed) {
-        tzaccess::FormRec form{};
-        if (UserForm(context, ordinal, form)) {
-            tzaccess::WriteForm(&devmode.dm, &form);
-        }
-        devmode.dm.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-        devmode.dm.dmPaperWidth = static_cast<SHORT>(devmode.UserSizes[ordinal].width);
-        devmode.dm.dmPaperLength = static_cast<SHORT>(devmode.UserSizes[ordinal].length);
+    // The form carries the user size's sides, the public fields held to their 16 bits.
+    tzaccess::FormRec form{};
+    if (confirmed && UserForm(context, ordinal, form)) {
+        tzaccess::WriteForm(&devmode.dm, &form);
     }
     FillControls(page, context);
 }
