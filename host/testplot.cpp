@@ -192,6 +192,8 @@ Scene TestPlot(SIZEL page) {
     Clipping(plot, &scene);
     Mixes(plot, &scene);
     HatchesAndPatterns(plot, &scene);
+    RopTransfers(plot, &scene);
+    StretchedBitmaps(plot, &scene);
     return scene;
 }
 

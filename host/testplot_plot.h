@@ -99,5 +99,7 @@ private:
 
 // The panels drawn in files of their own.
 void HatchesAndPatterns(const Plot& p, Scene* scene);
+void RopTransfers(const Plot& p, Scene* scene);
+void StretchedBitmaps(const Plot& p, Scene* scene);
 
 } // namespace tzhost

@@ -13,8 +13,8 @@ constexpr LONG kTestPlotHeight = 200;
 
 // The test plot fitted to a page of `page` pixels: a frame and title block, lines of several
 // widths and every dash style, end caps and joins at acute angles, Bezier curves, polygons with
-// holes in both fill modes, clipping to a rectangle and to a region of many rectangles, and
-// mixes.
+// holes in both fill modes, clipping to a rectangle and to a region of many rectangles,
+// mixes, a source bitmap through a dozen ROP3s over hatches, and stretched bitmaps.
 Scene TestPlot(SIZEL page);
 
 } // namespace tzhost
