@@ -97,6 +97,26 @@ TEST_F(VersionPageTest, ShowsTheProductItsVersionAndMaker) {
     EXPECT_FALSE(ok.visible);
 }
 
+// The version word's high byte, then its low byte as two decimal digits.
+TEST_F(VersionPageTest, ShowsTheVersionWord) {
+    struct Case {
+        const char* module;
+        const char16_t* shown;
+    };
+    for (const Case& c :
+         {Case{"TZ455DAT", u"Version 3.00"}, Case{"TZ455DAT_V30F", u"Version 3.15"}}) {
+        SCOPED_TRACE(c.module);
+        tztest::TestPrinter& printer = Printer(c.module);
+        WString shown;
+        tzuser::PushSheetScript([&](HWND sheet) {
+            shown = tzuser::Control(tzuser::ShowPage(sheet, 0), 14002).text;
+            tzuser::PressOk(sheet);
+        });
+        ui_.PrinterProperties(nullptr, printer.handle());
+        EXPECT_EQ(shown, WString(c.shown));
+    }
+}
+
 // Printer properties write "Permission" to learn whether the user may change the printer.
 TEST_F(DeviceSheetWarningTest, PrinterPropertiesProbesThePermission) {
     tztest::TestPrinter& printer = Printer();
