@@ -6,6 +6,7 @@
 #include "render/vector/blocktransfers.h"
 
 #include "render/vector/attributes.h"
+#include "render/vector/bitmapformat.h"
 #include "render/vector/cliprects.h"
 #include "render/vector/stretchspans.h"
 
@@ -21,21 +22,8 @@ constexpr RasterOp kPlainCopy = {{0, 0, 0}, kPixelCopy};
 // An equal-size picture at least this large both ways is halftoned by the engine.
 constexpr LONG kEnginePicture = 32;
 
-ULONG BitsOf(ULONG format) {
-    switch (format) {
-    case BMF_1BPP:
-        return 1;
-    case BMF_4BPP:
-        return 4;
-    case BMF_8BPP:
-        return 8;
-    case BMF_16BPP:
-        return 16;
-    case BMF_32BPP:
-        return 32;
-    default:
-        return 24;
-    }
+ULONG Bits(ULONG format) {
+    return static_cast<ULONG>(FormatBits(format));
 }
 
 uint64_t Stride(uint64_t width, ULONG bits) {
@@ -45,9 +33,9 @@ uint64_t Stride(uint64_t width, ULONG bits) {
 // A bitmap of the source's format for one stretched slice, locked; null when there is no room.
 SURFOBJ* CreateSlice(LONG width, LONG height, ULONG format, HSURF* handle) {
     const SIZEL size = {width, height};
-    *handle = reinterpret_cast<HSURF>(EngCreateBitmap(
-        size, static_cast<LONG>(Stride(static_cast<uint64_t>(width), BitsOf(format))), format,
-        BMF_TOPDOWN, nullptr));
+    *handle = reinterpret_cast<HSURF>(
+        EngCreateBitmap(size, static_cast<LONG>(Stride(static_cast<uint64_t>(width), Bits(format))),
+                        format, BMF_TOPDOWN, nullptr));
     if (*handle == nullptr) {
         return nullptr;
     }
@@ -95,7 +83,7 @@ BOOL PlatformStretch(DevData* dev, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* tra
                                  source->iBitmapFormat <= BMF_32BPP
                              ? source->iBitmapFormat
                              : BMF_24BPP;
-    const ULONG bits = BitsOf(format);
+    const ULONG bits = Bits(format);
     const LONG width = t.x.Length();
     const LONG height = t.y.Length();
     // Rows run along x on pages fed along y: the slices are bands of rows there, of columns
@@ -219,7 +207,7 @@ BOOL StretchBlt(DevData* dev, SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ*, CLIPO
     if (format < BMF_8BPP || format > BMF_32BPP) {
         return TRUE;
     }
-    const uint64_t stretched = Stride(static_cast<uint64_t>(t.x.Length()), BitsOf(format)) *
+    const uint64_t stretched = Stride(static_cast<uint64_t>(t.x.Length()), Bits(format)) *
                                static_cast<uint64_t>(t.y.Length());
     return complex || stretched <= kStretchLimit ? PlatformStretch(dev, psoSrc, pco, pxlo, t)
                                                  : PlotterScale(dev, psoSrc, pxlo, t);

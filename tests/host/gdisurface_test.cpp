@@ -36,19 +36,26 @@ struct Seen {
 std::vector<Seen> gCalls;
 bool gRefuseComplex = true;
 
-Seen Record(const char* entry, PATHOBJ* ppo, CLIPOBJ* pco) {
-    Seen seen;
-    seen.entry = entry;
-    seen.complexity = pco != nullptr ? pco->iDComplexity : DC_TRIVIAL;
+// The clip's rectangles, none for a trivial clip.
+std::vector<RECTL> ClipRects(CLIPOBJ* pco) {
+    std::vector<RECTL> rects;
     if (pco != nullptr && pco->iDComplexity != DC_TRIVIAL) {
         CLIPOBJ_cEnumStart(pco, TRUE, CT_RECTANGLES, CD_RIGHTDOWN, 0);
         struct {
             ULONG c;
             RECTL arcl[16];
-        } rects = {};
-        CLIPOBJ_bEnum(pco, sizeof rects, reinterpret_cast<ULONG*>(&rects));
-        seen.clip.assign(rects.arcl, rects.arcl + rects.c);
+        } batch = {};
+        CLIPOBJ_bEnum(pco, sizeof batch, reinterpret_cast<ULONG*>(&batch));
+        rects.assign(batch.arcl, batch.arcl + batch.c);
     }
+    return rects;
+}
+
+Seen Record(const char* entry, PATHOBJ* ppo, CLIPOBJ* pco) {
+    Seen seen;
+    seen.entry = entry;
+    seen.complexity = pco != nullptr ? pco->iDComplexity : DC_TRIVIAL;
+    seen.clip = ClipRects(pco);
     PATHOBJ_vEnumStart(ppo);
     PATHDATA data = {};
     BOOL more = TRUE;
@@ -275,20 +282,6 @@ struct Handed {
     std::vector<RECTL> clip;
 };
 std::vector<Handed> gHanded;
-
-std::vector<RECTL> ClipRects(CLIPOBJ* pco) {
-    std::vector<RECTL> rects;
-    if (pco != nullptr && pco->iDComplexity != DC_TRIVIAL) {
-        CLIPOBJ_cEnumStart(pco, TRUE, CT_RECTANGLES, CD_RIGHTDOWN, 0);
-        struct {
-            ULONG c;
-            RECTL arcl[16];
-        } batch = {};
-        CLIPOBJ_bEnum(pco, sizeof batch, reinterpret_cast<ULONG*>(&batch));
-        rects.assign(batch.arcl, batch.arcl + batch.c);
-    }
-    return rects;
-}
 
 TEST_F(GdiSurfaceTest, TransfersTakeTheBrushTheirOperationReadsAndPaintsTheRegion) {
     EngAssociateSurface(handle_, device_, HOOK_BITBLT | HOOK_PAINT);
