@@ -8,6 +8,7 @@
 #include "render/vector/brushes.h"
 #include "vector_fixture.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,27 @@ TEST_F(BlockTransferTest, AStretchRunningBackwardsIsMirrored) {
         EXPECT_EQ(forwards.substr(3 * pixel, 3), backwards.substr(3 * (3 - pixel), 3)) << pixel;
     }
     EXPECT_NE(forwards.substr(0, 3), forwards.substr(9, 3));
+}
+
+TEST_F(BlockTransferTest, ALargeStretchInAComplexClipIsStretchedInSlicesAlongTheFeed) {
+    // 4000 x 2000 pixels of three bytes are more than 0x1400000 bytes: bands of 1747 rows.
+    SURFOBJ* source = Bitmap(4, 4);
+    SURFOBJ* page = Bitmap(4000, 2000);
+    RECTL to = {0, 0, 4000, 2000};
+    RECTL from = {0, 0, 4, 4};
+    CLIPOBJ* clip =
+        Clip({{0, 0, 10, 10}, {3990, 0, 4000, 10}, {0, 1740, 10, 1760}, {0, 1990, 10, 2000}});
+    EXPECT_TRUE(tzvector::StretchBlt(dev, page, source, nullptr, clip, nullptr, nullptr, nullptr,
+                                     &to, &from, nullptr, COLORONCOLOR));
+    const std::string bytes = Taken();
+    std::vector<std::string> frames;
+    const std::regex frame("\x1b\\*r([0-9]+)S\x1b\\*r([0-9]+)T");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), frame);
+         it != std::sregex_iterator(); ++it) {
+        frames.push_back((*it)[1].str() + "x" + (*it)[2].str());
+    }
+    // The middle rectangle straddles the cut: a picture from each slice.
+    EXPECT_EQ(frames, (std::vector<std::string>{"10x10", "10x10", "10x7", "10x13", "10x10"}));
 }
 
 TEST_F(BlockTransferTest, ACopyFromTheDeviceSurfaceIsWhite) {
