@@ -202,6 +202,16 @@ TEST_F(SetupFileTest, AFailedSaveIsToldAndKeepsTheFileItWasToReplace) {
     }
     EXPECT_EQ(Read("mine.KPF"), (Bytes{'o', 'l', 'd'}));
 
+    // A file of the user's own by the name the save would write first is not the save's.
+    std::filesystem::remove(File("mine.KPF.tmp"));
+    Write("mine.KPF.tmp", {'t', 'm', 'p'});
+    tzuser::ClearMessageBoxes();
+    DevmodeBuffer refused;
+    Click(Changed(), refused, kSave, Path("mine.KPF"));
+    EXPECT_EQ(tzuser::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Read("mine.KPF.tmp"), (Bytes{'t', 'm', 'p'}));
+    EXPECT_EQ(Read("mine.KPF"), (Bytes{'o', 'l', 'd'}));
+
     std::filesystem::remove(File("mine.KPF.tmp"));
     DevmodeBuffer out;
     Click(Changed(), out, kSave, Path("mine.KPF"));

@@ -55,8 +55,9 @@ Text AskForFile(HWND page, bool save) {
     return chosen ? Text(path) : Text();
 }
 
-bool WriteWhole(const Text& path, const std::vector<BYTE>& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+// Written to a file of its own: CREATE_NEW, so a file of that name that is not ours stays.
+bool WriteNew(const Text& path, const std::vector<BYTE>& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
@@ -65,15 +66,21 @@ bool WriteWhole(const Text& path, const std::vector<BYTE>& bytes) {
     bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                            nullptr) != FALSE &&
                  written == bytes.size();
-    return CloseHandle(file) != FALSE && wrote;
+    if (!(CloseHandle(file) != FALSE && wrote)) {
+        DeleteFileW(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Written beside its place and moved there whole: a failed save leaves no half file and keeps
 // the one it was to replace.
 bool SaveWhole(const Text& path, const std::vector<BYTE>& bytes) {
     Text unfinished = path + TZW(".tmp");
-    if (WriteWhole(unfinished, bytes) &&
-        MoveFileExW(unfinished.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!WriteNew(unfinished, bytes)) {
+        return false;
+    }
+    if (MoveFileExW(unfinished.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         return true;
     }
     DeleteFileW(unfinished.c_str());
