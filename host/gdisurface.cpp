@@ -269,6 +269,27 @@ GdiSurface::GdiSurface(SURFOBJ* surface, const DrawingEntries& entries, HPALETTE
 
 GdiSurface::~GdiSurface() {
     TzGdiDeleteXlate(toDevice_);
+    for (const auto& [image, table] : imagePalettes_) {
+        TzGdiDeleteXlate(table);
+    }
+}
+
+void GdiSurface::SetImagePalette(HSURF image, const std::vector<Rgb>& palette) {
+    std::vector<ULONG> colours;
+    for (const Rgb& c : palette) {
+        colours.push_back(XLATEOBJ_iXlate(toDevice_, PackRgb(c)));
+    }
+    imagePalettes_.emplace_back(
+        image, TzGdiCreateTableXlate(colours.data(), static_cast<ULONG>(colours.size())));
+}
+
+XLATEOBJ* GdiSurface::Translation(HSURF image) const {
+    for (const auto& [indexed, table] : imagePalettes_) {
+        if (indexed == image) {
+            return table;
+        }
+    }
+    return toDevice_;
 }
 
 bool GdiSurface::Ready(std::string* error) const {
@@ -492,9 +513,10 @@ bool GdiSurface::Blit(HSURF image, POINT at, const Brush& pattern, BYTE rop3, co
         BrushPtr brush(readsPattern ? MakeBrush(pattern) : nullptr);
         const ROP4 rop = ROP4{rop3} << 8 | rop3;
         const bool hooked = Hooks(HOOK_BITBLT) && entries_.bitBlt != nullptr;
-        ok = hooked ? entries_.bitBlt(surface_, source, nullptr, call.clip.get(), toDevice_,
+        XLATEOBJ* translation = Translation(image);
+        ok = hooked ? entries_.bitBlt(surface_, source, nullptr, call.clip.get(), translation,
                                       &target, &from, nullptr, brush.get(), &brushOrigin, rop)
-                    : EngBitBlt(surface_, source, nullptr, call.clip.get(), toDevice_, &target,
+                    : EngBitBlt(surface_, source, nullptr, call.clip.get(), translation, &target,
                                 &from, nullptr, brush.get(), &brushOrigin, rop);
     }
     EngUnlockSurface(source);
@@ -538,10 +560,11 @@ bool GdiSurface::Stretch(HSURF image, const RECTL& to, const Region& region, std
         RECTL from = {0, 0, source->sizlBitmap.cx, source->sizlBitmap.cy};
         POINTL brushOrigin = kBrushOrigin;
         const bool hooked = Hooks(HOOK_STRETCHBLT) && entries_.stretchBlt != nullptr;
+        XLATEOBJ* translation = Translation(image);
         ok = hooked
-                 ? entries_.stretchBlt(surface_, source, nullptr, call.clip.get(), toDevice_,
+                 ? entries_.stretchBlt(surface_, source, nullptr, call.clip.get(), translation,
                                        nullptr, &brushOrigin, &target, &from, nullptr, COLORONCOLOR)
-                 : EngStretchBlt(surface_, source, nullptr, call.clip.get(), toDevice_, nullptr,
+                 : EngStretchBlt(surface_, source, nullptr, call.clip.get(), translation, nullptr,
                                  &brushOrigin, &target, &from, nullptr, COLORONCOLOR);
     }
     EngUnlockSurface(source);

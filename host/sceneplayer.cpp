@@ -9,15 +9,49 @@ namespace {
 
 // An engine bitmap over the image's own bytes, which the renderers only read: the image is
 // held once however large it is.
-HSURF ImageBitmap(const Image& image) {
+HSURF RgbBitmap(const Image& image) {
     const LONG row = image.width * 3;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() != static_cast<size_t>(row) * static_cast<size_t>(image.height)) {
+    if (image.rgb.size() != static_cast<size_t>(row) * static_cast<size_t>(image.height)) {
         return nullptr;
     }
     return reinterpret_cast<HSURF>(EngCreateBitmap(SIZEL{image.width, image.height}, row, BMF_24BPP,
                                                    BMF_TOPDOWN,
                                                    const_cast<BYTE*>(image.rgb.data())));
+}
+
+// An indexed image's indices packed into a bitmap of its own.
+HSURF IndexedBitmap(const Image& image) {
+    const ULONG format = image.bits == 1 ? BMF_1BPP : image.bits == 4 ? BMF_4BPP : BMF_8BPP;
+    const LONG stride = (image.width * image.bits + 31) / 32 * 4;
+    if ((image.bits != 1 && image.bits != 4 && image.bits != 8) ||
+        image.indices.size() != static_cast<size_t>(image.width) * image.height) {
+        return nullptr;
+    }
+    auto handle = reinterpret_cast<HSURF>(
+        EngCreateBitmap(SIZEL{image.width, image.height}, stride, format, BMF_TOPDOWN, nullptr));
+    SURFOBJ* so = EngLockSurface(handle);
+    if (so == nullptr) {
+        EngDeleteSurface(handle);
+        return nullptr;
+    }
+    for (LONG y = 0; y < image.height; ++y) {
+        BYTE* row = static_cast<BYTE*>(so->pvScan0) + static_cast<ptrdiff_t>(y) * so->lDelta;
+        std::fill(row, row + stride, BYTE{0});
+        for (LONG x = 0; x < image.width; ++x) {
+            const BYTE index = image.indices[static_cast<size_t>(y) * image.width + x];
+            const LONG bit = x * image.bits;
+            row[bit / 8] |= static_cast<BYTE>(index << (8 - image.bits - bit % 8));
+        }
+    }
+    EngUnlockSurface(so);
+    return handle;
+}
+
+HSURF ImageBitmap(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) {
+        return nullptr;
+    }
+    return image.bits == 24 ? RgbBitmap(image) : IndexedBitmap(image);
 }
 
 // A line from the scene's old form: cosmetic, or geometric with round ends and joins.
@@ -45,6 +79,9 @@ ScenePlayer::ScenePlayer(SURFOBJ* surface, const Scene& scene, const DrawingEntr
     : scene_(scene), gdi_(surface, entries, palette) {
     for (const tzhost::Image& image : scene.Images()) {
         images_.push_back(ImageBitmap(image));
+        if (image.bits != 24 && images_.back() != nullptr) {
+            gdi_.SetImagePalette(images_.back(), image.palette);
+        }
     }
 }
 

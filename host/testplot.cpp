@@ -194,6 +194,7 @@ Scene TestPlot(SIZEL page) {
     HatchesAndPatterns(plot, &scene);
     RopTransfers(plot, &scene);
     StretchedBitmaps(plot, &scene);
+    Pictures(plot, &scene);
     return scene;
 }
 

@@ -101,5 +101,6 @@ private:
 void HatchesAndPatterns(const Plot& p, Scene* scene);
 void RopTransfers(const Plot& p, Scene* scene);
 void StretchedBitmaps(const Plot& p, Scene* scene);
+void Pictures(const Plot& p, Scene* scene);
 
 } // namespace tzhost

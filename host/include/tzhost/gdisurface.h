@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tzhost {
@@ -152,7 +153,7 @@ struct DrawingEntries {
 
 // Drawing calls on one surface. Every call returns false with what failed in *error; a call
 // whose drawing lies outside its region draws nothing and succeeds, as GDI skips it. Images
-// are 24-bit engine bitmaps of red, green, blue bytes.
+// are 24-bit engine bitmaps of red, green, blue bytes, or indexed ones given their palette.
 class GdiSurface {
 public:
     GdiSurface(SURFOBJ* surface, const DrawingEntries& entries, HPALETTE palette);
@@ -165,6 +166,9 @@ public:
 
     // The page pixel at the surface's top left corner (a band's origin).
     void SetOrigin(POINTL origin) { origin_ = origin; }
+
+    // The colours of an indexed image's indices, for every later transfer of the image.
+    void SetImagePalette(HSURF image, const std::vector<Rgb>& palette);
 
     // Mixes are GDI's: foreground in the low byte, background in the second.
     bool StrokePath(const Shape& shape, const Pen& pen, const Region& clip, MIX mix,
@@ -206,12 +210,14 @@ private:
     BRUSHOBJ* MakeBrush(const Brush& brush);
     BRUSHOBJ* MakeBrush(const PatternBitmap& bitmap);
     bool FillWith(PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, MIX mix, FLONG fillMode);
+    XLATEOBJ* Translation(HSURF image) const;
     bool StrokeWith(PATHOBJ* path, CLIPOBJ* clip, const Pen& pen, BRUSHOBJ* brush, MIX mix);
 
     SURFOBJ* surface_;
     DrawingEntries entries_;
     FLONG hooks_ = 0;
     XLATEOBJ* toDevice_ = nullptr;
+    std::vector<std::pair<HSURF, XLATEOBJ*>> imagePalettes_;
     POINTL origin_ = {0, 0};
 };
 

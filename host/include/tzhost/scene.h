@@ -14,11 +14,15 @@
 
 namespace tzhost {
 
-// An image of red, green, blue bytes per pixel, row by row from the top.
+// An image of red, green, blue bytes per pixel, row by row from the top; or, with `bits` 1, 4
+// or 8, of each pixel's index into its palette, one byte per pixel in `indices`.
 struct Image {
     LONG width = 0;
     LONG height = 0;
     std::vector<BYTE> rgb;
+    int bits = 24;
+    std::vector<BYTE> indices = {};
+    std::vector<Rgb> palette = {};
 };
 
 // GCC 12 takes the moves of these records inside std::variant for reads of uninitialised
