@@ -29,14 +29,12 @@ DWORD SurfaceFormat(const DevData* dev) {
     return dev->colourMode & kColourModeSurfaceMask;
 }
 
-// The brush's fill attributes go out once for a whole complex clip, except for a hatch: its
-// background and lines are two fills of each rectangle.
+// The brush's fill attributes go out once for a whole complex clip, except for a hatch (its
+// background and lines are two fills of each rectangle) and for a brush that gives no fill:
+// its rectangles must not take the attributes an earlier fill left.
 bool FillAttributesOnce(BRUSHOBJ* brush) {
-    if (SolidBrush(brush)) {
-        return true;
-    }
-    const RealisedBrush* realised = brush != nullptr ? Realised(brush) : nullptr;
-    return realised != nullptr && realised->hatch >= kPatternBrush;
+    const RealisedBrush* realised = Realised(brush);
+    return FillBrushAccepted(brush) && (SolidBrush(brush) || realised->hatch >= kPatternBrush);
 }
 
 void PatternStep(DevData* dev, CLIPOBJ* clip, const RECTL& dest, BRUSHOBJ* brush,

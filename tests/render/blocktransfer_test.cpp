@@ -64,14 +64,28 @@ protected:
     }
 
     // A hatch brush as the driver realises it, blue lines over white.
-    BRUSHOBJ* Hatch(ULONG style) {
+    BRUSHOBJ* Hatch(ULONG style) { return Realised(nullptr, style); }
+    // A brush the driver realised from an 8-bit pattern of side x side pixels 0, 1, 2, ...
+    BRUSHOBJ* Pattern(LONG side) {
+        patterns_.emplace_back(static_cast<size_t>(side * side));
+        for (size_t i = 0; i < patterns_.back().size(); ++i) {
+            patterns_.back()[i] = static_cast<BYTE>(i % 3);
+        }
+        SURFOBJ pattern = {};
+        pattern.sizlBitmap = {side, side};
+        pattern.iBitmapFormat = BMF_8BPP;
+        pattern.pvScan0 = patterns_.back().data();
+        pattern.lDelta = side;
+        return Realised(&pattern, tzvector::kPatternBrush);
+    }
+    BRUSHOBJ* Realised(SURFOBJ* pattern, ULONG hatch) {
         const ULONG pixel = 0;
         brushes_.push_back(TzGdiCreatePatternBrush(&pixel, 1, 1));
-        const ULONG colours[] = {0xFF0000, 0xFFFFFF};
+        const ULONG colours[] = {0xFF0000, 0xFFFFFF, 0x0000FF};
         SURFOBJ target = {};
         target.dhpdev = reinterpret_cast<DHPDEV>(dev);
-        EXPECT_TRUE(tzvector::RealizeBrush(brushes_.back(), &target, nullptr, nullptr,
-                                           Table(colours, 2), style));
+        EXPECT_TRUE(tzvector::RealizeBrush(brushes_.back(), &target, pattern, nullptr,
+                                           Table(colours, 3), hatch));
         return brushes_.back();
     }
     XLATEOBJ* Table(const ULONG* colours, ULONG count) {
@@ -83,6 +97,7 @@ protected:
     std::vector<SURFOBJ*> locked_;
     std::vector<CLIPOBJ*> clips_;
     std::vector<XLATEOBJ*> xlates_;
+    std::vector<std::vector<BYTE>> patterns_;
 };
 
 // The merge values and rectangle extents written, in order.
@@ -191,6 +206,17 @@ TEST_F(BlockTransferTest, AHatchIsFilledAroundThePictureAndSentWithEveryRectangl
         ++fillTypes;
     }
     EXPECT_EQ(fillTypes, parts.size());
+}
+
+TEST_F(BlockTransferTest, ABrushThatGivesNoFillFillsNoRectangleOfAComplexClip) {
+    const std::vector<RECTL> parts = {{0, 0, 2, 2}, {10, 0, 13, 2}};
+    EXPECT_TRUE(Blt(nullptr, Clip(parts), {0, 0, 20, 20}, Pattern(7), 0xF0F0));
+    EXPECT_EQ(MergesAndRectangles(Taken()), std::vector<std::string>{});
+    // A grid pattern's raster fill once, then the bare rectangles.
+    EXPECT_TRUE(Blt(nullptr, Clip(parts), {0, 0, 20, 20}, Pattern(8), 0xF0F0));
+    const std::string bytes = Taken();
+    EXPECT_EQ(MergesAndRectangles(bytes), (std::vector<std::string>{"RR2,2", "RR2,3"}));
+    EXPECT_EQ(bytes.find(";FT11,1"), bytes.rfind(";FT11,1"));
 }
 
 TEST_F(BlockTransferTest, CopiesNeedAPageThatTakesPictures) {
