@@ -144,6 +144,265 @@ void EndRow(const BandState& b, Row<Planes>& row) {
     }
 }
 
+// Amounts of dots [start, start + n), none past the white.
+template <int Planes>
+void ChunkAmounts(const BandState& b, int32_t white, int32_t start, int32_t n, uint16_t* amounts) {
+    const int32_t lit = std::clamp(white - start, 0, n);
+    if (lit > 0) {
+        DotAmounts(b, start, lit, amounts);
+    }
+    std::memset(amounts + lit * Planes, 0, sizeof(uint16_t) * Planes * (n - lit));
+}
+
+// Plans the dots of a chunk in traversal order, each pixel smoothed once.
+template <int Planes>
+void PlanChunk(const BandState& b, Row<Planes>& row, const uint16_t* amounts, int32_t n,
+               Plan* plans) {
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t j = row.leftToRight ? k : n - 1 - k;
+        if (row.source.pixel != row.fetched) {
+            row.fetched = row.source.pixel;
+            Convert(b, row, row.fetched, amounts + j * Planes, plans + k * Planes);
+        } else {
+            std::memcpy(plans + k * Planes, k > 0 ? plans + (k - 1) * Planes : row.last,
+                        sizeof row.last);
+        }
+        if (row.leftToRight) {
+            row.source.Forward();
+        } else {
+            row.source.Backward();
+        }
+    }
+    std::memcpy(row.last, plans + (n - 1) * Planes, sizeof row.last);
+}
+
+// Where SSE2 holds the vectors, a dot's four planes are smoothed and diffused side by side;
+// elsewhere one plane after the other.
+#if defined(__SSE2__)
+constexpr int kColour = 4;
+// The most an amount, carry or level may be for the smoothing to run in 16-bit lanes: sums of
+// two stay within them.
+constexpr int32_t kLaneLimit = 16383;
+constexpr int kLanes = 8; // two pixels' four planes
+typedef int16_t Values __attribute__((vector_size(16)));
+typedef int16_t Planes4 __attribute__((vector_size(8)));
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+
+// A chunk's dots for the four planes side by side, in rising column order from the chunk's
+// first: what diffusing a dot needs of its plan and its interval.
+struct DotLanes {
+    alignas(16) int16_t amount[kChunkDots * kColour];
+    alignas(16) int16_t threshold[kChunkDots * kColour]; // the larger dot prints above it
+    alignas(16) int16_t from[kChunkDots * kColour];
+    alignas(16) int16_t span[kChunkDots * kColour];  // to - from
+    alignas(16) int16_t below[kChunkDots * kColour]; // the smaller dot's code, 0 if suppressed
+    alignas(16) int16_t flip[kChunkDots * kColour];  // below ^ the larger dot's code
+};
+
+void PutLanes(const PlaneSteps& steps, const Plan& plan, ptrdiff_t at, DotLanes& d) {
+    const Step& s = steps.step[plan.interval];
+    d.amount[at] = plan.amount;
+    d.threshold[at] = static_cast<int16_t>(std::min(s.threshold - 1, int32_t{INT16_MAX}));
+    d.from[at] = static_cast<int16_t>(s.from);
+    d.span[at] = static_cast<int16_t>(s.to - s.from);
+    d.below[at] = static_cast<int16_t>(s.below & plan.codes);
+    d.flip[at] = static_cast<int16_t>((s.below ^ s.above) & plan.codes);
+}
+
+// Plans in traversal order into lanes in column order.
+void PlansToLanes(const Row<kColour>& row, const Plan* plans, int32_t n, DotLanes& d) {
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t j = row.leftToRight ? k : n - 1 - k;
+        for (int p = 0; p < kColour; ++p) {
+            PutLanes(row.steps[p], plans[k * kColour + p], ptrdiff_t{j} * kColour + p, d);
+        }
+    }
+}
+
+// An interval's values for two pixels' planes.
+struct IntervalValues {
+    Values from, to, threshold, cap, below, flip;
+};
+
+struct RowValues {
+    IntervalValues interval[kLevelIntervals];
+};
+
+RowValues ValuesOf(const Row<kColour>& row) {
+    RowValues r;
+    for (int i = 0; i < kLevelIntervals; ++i) {
+        IntervalValues& v = r.interval[i];
+        for (int l = 0; l < kLanes; ++l) {
+            const Step& s = row.steps[l % kColour].step[i];
+            v.from[l] = static_cast<int16_t>(s.from);
+            v.to[l] = static_cast<int16_t>(s.to);
+            v.threshold[l] = static_cast<int16_t>(s.threshold);
+            v.cap[l] = static_cast<int16_t>(std::min(s.cap, int32_t{INT16_MAX}));
+            v.below[l] = s.below;
+            v.flip[l] = static_cast<int16_t>(s.below ^ s.above);
+        }
+    }
+    return r;
+}
+
+bool LevelsFitLanes(const Row<kColour>& row) {
+    for (const PlaneSteps& steps : row.steps) {
+        for (const Step& s : steps.step) {
+            if (s.from > kLaneLimit || s.to > kLaneLimit) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The interval's value of each lane: interval 1 where `one`, 2 where `two`, else 0.
+template <Values IntervalValues::*Field>
+Values Pick(const RowValues& r, Values one, Values two) {
+    const Values v0 = r.interval[0].*Field;
+    return v0 ^ (one & (v0 ^ r.interval[1].*Field)) ^ (two & (v0 ^ r.interval[2].*Field));
+}
+
+// Convert's smoothing and planning for pixels [start, start + n) at one dot each, eight values
+// at a time; false, with the carries unchanged, when a value is too large for the lanes.
+bool SmoothInLanes(const BandState& b, const RowValues& r, const uint16_t* amounts, int32_t start,
+                   int32_t n, DotLanes& d) {
+    const int32_t values = n * kColour;
+    const int32_t padded = (values + kLanes - 1) / kLanes * kLanes;
+    alignas(16) uint16_t inks[kChunkDots * kColour];
+    alignas(16) uint16_t above[kChunkDots * kColour];
+    uint16_t* const carry = b.carry + int64_t{start} * kColour;
+    std::memcpy(inks, amounts, sizeof(uint16_t) * values);
+    std::memcpy(above, carry, sizeof(uint16_t) * values);
+    std::memset(inks + values, 0, sizeof(uint16_t) * (padded - values));
+    std::memset(above + values, 0, sizeof(uint16_t) * (padded - values));
+    Values bits{};
+    for (int32_t i = 0; i < padded; i += kLanes) {
+        Values a, u;
+        std::memcpy(&a, inks + i, sizeof a);
+        std::memcpy(&u, above + i, sizeof u);
+        bits |= a | u;
+        const Values suppressed = a == 0;
+        a += suppressed & kZeroInk;
+        const Values at1 = a >= r.interval[1].from, at2 = a >= r.interval[2].from;
+        const Values one = at1 ^ at2, two = at1 & at2;
+        const Values from = Pick<&IntervalValues::from>(r, one, two);
+        const Values to = Pick<&IntervalValues::to>(r, one, two);
+        const Values threshold = Pick<&IntervalValues::threshold>(r, one, two);
+        const Values cap = Pick<&IntervalValues::cap>(r, one, two);
+        // An amount equal to a level stays; below the middle it moves up towards a larger
+        // carry, from the middle on down towards a smaller one.
+        const Values moves = (a != from) & (a != to);
+        const Values up = moves & (a < threshold) & (u > from) & (u > a);
+        const Values down = moves & (a >= threshold) & (u < a);
+        const Values t = up     ? (a + (u < cap ? u : cap)) >> 1
+                         : down ? ((u > from ? u : from) + a + 1) >> 1
+                                : a;
+        const Values keep = ~suppressed;
+        std::memcpy(above + i, &t, sizeof t);
+        std::memcpy(d.amount + i, &t, sizeof t);
+        const Values below = threshold - 1;
+        std::memcpy(d.threshold + i, &below, sizeof below);
+        std::memcpy(d.from + i, &from, sizeof from);
+        const Values span = to - from;
+        std::memcpy(d.span + i, &span, sizeof span);
+        const Values code = Pick<&IntervalValues::below>(r, one, two) & keep;
+        std::memcpy(d.below + i, &code, sizeof code);
+        const Values flip = Pick<&IntervalValues::flip>(r, one, two) & keep;
+        std::memcpy(d.flip + i, &flip, sizeof flip);
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        if ((bits[l] & ~kLaneLimit) != 0) {
+            return false;
+        }
+    }
+    std::memcpy(carry, above, sizeof(uint16_t) * values);
+    return true;
+}
+
+// Dots [start, start + n) in traversal order, the four planes side by side; each run to the
+// edge of a group of 16 columns gathers its codes in a word per plane.
+template <bool LeftToRight>
+void DiffuseInLanes(const BandState& b, Row<kColour>& row, const DotLanes& d, int32_t start,
+                    int32_t n) {
+    constexpr int32_t kStep = LeftToRight ? 1 : -1;
+    constexpr int32_t kDown = LeftToRight ? 1 : 3; // write entry of dot x: x + kDown
+    const auto load = [](const int16_t* from) {
+        Planes4 v;
+        std::memcpy(&v, from, sizeof v);
+        return v;
+    };
+    Planes4 ahead = load(row.ahead);
+    int32_t x = LeftToRight ? start : start + n - 1;
+    for (int32_t k = 0; k < n;) {
+        const int32_t column = b.columnOffset + x;
+        const int32_t run = std::min(LeftToRight ? 16 - (column & 15) : (column & 15) + 1, n - k);
+        Words4 words{};
+        for (const int32_t end = k + run; k < end; ++k, x += kStep) {
+            const ptrdiff_t at = ptrdiff_t{x - start} * kColour;
+            const Planes4 v = load(d.amount + at) + load(row.read + (x + 2) * kColour) + ahead;
+            const Planes4 larger = v > load(d.threshold + at);
+            const Planes4 e = v - load(d.from + at) - (larger & load(d.span + at));
+            ahead = (e - (e >> 15)) >> 1;
+            const Planes4 down = e - ahead;
+            std::memcpy(row.write + (x + kDown) * kColour, &down, sizeof down);
+            const Words4 code =
+                __builtin_convertvector(load(d.below + at) ^ (larger & load(d.flip + at)), Words4);
+            words = LeftToRight ? (words << 2) | code : (words >> 2) | (code << 30);
+        }
+        const int32_t last = b.columnOffset + x - kStep;
+        const int shift = 2 * (LeftToRight ? 15 - (last & 15) : last & 15);
+        for (int p = 0; p < kColour; ++p) {
+            CodeWord word{LeftToRight ? words[p] << shift : words[p] >> shift};
+            word.Store(b.rows[p], last);
+        }
+    }
+    std::memcpy(row.ahead, &ahead, sizeof ahead);
+}
+
+// Colour rows with the planes side by side: pixels at one dot each smoothed in lanes too.
+void ColourRow(BandState& b, Row<kColour>& row, int32_t white) {
+    const bool oneToOne = b.scaleX == 100 && LevelsFitLanes(row);
+    const RowValues values = ValuesOf(row);
+    uint16_t amounts[kChunkDots * kColour];
+    Plan plans[kChunkDots * kColour];
+    DotLanes lanes;
+    for (int32_t done = 0; done < b.dots; done += kChunkDots) {
+        const int32_t n = std::min(kChunkDots, b.dots - done);
+        const int32_t start = row.leftToRight ? done : b.dots - done - n;
+        ChunkAmounts<kColour>(b, white, start, n, amounts);
+        if (oneToOne && SmoothInLanes(b, values, amounts, start, n, lanes)) {
+            for (int32_t k = 0; k < n; ++k) {
+                row.fetched = row.source.pixel;
+                row.leftToRight ? row.source.Forward() : row.source.Backward();
+            }
+        } else {
+            PlanChunk(b, row, amounts, n, plans);
+            PlansToLanes(row, plans, n, lanes);
+        }
+        (row.leftToRight ? DiffuseInLanes<true> : DiffuseInLanes<false>)(b, row, lanes, start, n);
+    }
+}
+#endif
+
+template <int Planes>
+void PlaneRow(BandState& b, Row<Planes>& row, int32_t white) {
+    uint16_t amounts[kChunkDots * Planes];
+    Plan plans[kChunkDots * Planes];
+    for (int32_t done = 0; done < b.dots; done += kChunkDots) {
+        const int32_t n = std::min(kChunkDots, b.dots - done);
+        const int32_t start = row.leftToRight ? done : b.dots - done - n;
+        ChunkAmounts<Planes>(b, white, start, n, amounts);
+        // The pixels' smoothing depends on the row above only: the whole chunk first.
+        PlanChunk(b, row, amounts, n, plans);
+        const int32_t x = row.leftToRight ? start : start + n - 1;
+        for (int p = 0; p < Planes; ++p) {
+            (row.leftToRight ? DiffusePlane<Planes, true>
+                             : DiffusePlane<Planes, false>)(b, row, p, plans, x, n);
+        }
+    }
+}
+
 template <int Planes>
 void VariableDiffusionRow(BandState& b) {
     Row<Planes> row{};
@@ -158,39 +417,15 @@ void VariableDiffusionRow(BandState& b) {
     row.fetched = -1;
     row.source = SourceStep::At(row.leftToRight ? 0 : b.dots - 1, b.scaleX);
     const int32_t white = FirstWhiteDot(b);
-    uint16_t amounts[kChunkDots * Planes];
-    Plan plans[kChunkDots * Planes];
-    for (int32_t done = 0; done < b.dots; done += kChunkDots) {
-        const int32_t n = std::min(kChunkDots, b.dots - done);
-        const int32_t start = row.leftToRight ? done : b.dots - done - n;
-        const int32_t lit = std::clamp(white - start, 0, n);
-        if (lit > 0) {
-            DotAmounts(b, start, lit, amounts);
-        }
-        std::memset(amounts + lit * Planes, 0, sizeof(uint16_t) * Planes * (n - lit));
-        // The pixels' smoothing depends on the row above only: the whole chunk first.
-        for (int32_t k = 0; k < n; ++k) {
-            const int32_t j = row.leftToRight ? k : n - 1 - k;
-            if (row.source.pixel != row.fetched) {
-                row.fetched = row.source.pixel;
-                Convert(b, row, row.fetched, amounts + j * Planes, plans + k * Planes);
-            } else {
-                std::memcpy(plans + k * Planes, k > 0 ? plans + (k - 1) * Planes : row.last,
-                            sizeof row.last);
-            }
-            if (row.leftToRight) {
-                row.source.Forward();
-            } else {
-                row.source.Backward();
-            }
-        }
-        std::memcpy(row.last, plans + (n - 1) * Planes, sizeof row.last);
-        const int32_t x = row.leftToRight ? start : start + n - 1;
-        for (int p = 0; p < Planes; ++p) {
-            (row.leftToRight ? DiffusePlane<Planes, true>
-                             : DiffusePlane<Planes, false>)(b, row, p, plans, x, n);
-        }
+#if defined(__SSE2__)
+    if constexpr (Planes == kColour) {
+        ColourRow(b, row, white);
+    } else {
+        PlaneRow(b, row, white);
     }
+#else
+    PlaneRow(b, row, white);
+#endif
     EndRow(b, row);
 }
 

@@ -504,6 +504,15 @@ TEST(ErrorDiffusion, VariableDotPagesHaveTheModelsCodes) {
          {other, shipped, other, shipped}},
         {"gray 100 x 12 at 300 percent", true, 100, 12, 300, 100, 0, {empty}},
         {"colour 1030 x 2", false, 1030, 2, 100, 100, 0, {shipped, shipped, other, empty}},
+        {"colour 41 x 5, odd width", false, 41, 5, 100, 100, 0, {other, shipped, empty, other}},
+        {"colour 300 x 3, a large dot beyond 16-bit sums",
+         false,
+         300,
+         3,
+         100,
+         100,
+         0,
+         {shipped, {20000, 2720, 1360}, shipped, shipped}},
     };
     VariableReached reached{};
     std::array<int, 4> printed{};
