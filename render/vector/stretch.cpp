@@ -11,6 +11,7 @@
 #include "render/vector/stretchspans.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace tzvector {
@@ -144,21 +145,36 @@ ImageMember ScaledMember(const DevData* dev, ULONG format, const Transfer& t) {
     return ImageStretchOther;
 }
 
-// The plotter scales the source rectangle to the destination; a mirrored picture is first
-// turned by the platform at its own size.
+// The source read from its last scan line up, for a picture turned upside down: the source
+// span's rows counted from the other end.
+ImageSource UpsideDown(ImageSource source, Span* rows) {
+    if (source.height > 0) {
+        source.scan0 += static_cast<ptrdiff_t>(source.height - 1) * source.delta;
+        source.delta = -source.delta;
+    }
+    *rows = {source.height - rows->to, source.height - rows->from};
+    return source;
+}
+
+// The plotter scales the source rectangle to the destination. A picture upside down is read
+// with its scan order reversed; one mirrored across is first turned by the platform at its
+// own size.
 BOOL PlotterScale(DevData* dev, SURFOBJ* source, XLATEOBJ* translation, const Transfer& t) {
     const ULONG format = source->iBitmapFormat;
     const ImageMember member = ScaledMember(dev, format, t);
     const RECTL dest = {t.x.Low(), t.y.Low(), t.x.Low() + t.x.Length(), t.y.Low() + t.y.Length()};
     SetMerge(dev, kSourceCopy.rop);
     SetClipWindow(dev, nullptr);
-    if (!t.x.Backwards() && !t.y.Backwards()) {
-        return member(dev, ImageSourceOf(source), translation,
-                      {dest, {t.sx.from, t.sy.from, t.sx.to, t.sy.to}}, kPlainCopy);
+    if (!t.x.Backwards()) {
+        Span rows = t.sy;
+        const ImageSource picture =
+            t.y.Backwards() ? UpsideDown(ImageSourceOf(source), &rows) : ImageSourceOf(source);
+        return member(dev, picture, translation, {dest, {t.sx.from, rows.from, t.sx.to, rows.to}},
+                      kPlainCopy);
     }
     HSURF handle = nullptr;
     SURFOBJ* turned = StretchedCopy(dev, source, format, t.sx.Length(), t.sy.Length(), t.sx, t.sy,
-                                    t.x.Backwards(), t.y.Backwards(), &handle);
+                                    true, t.y.Backwards(), &handle);
     if (turned == nullptr) {
         return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "render/vector/brushes.h"
 #include "vector_fixture.h"
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -260,6 +261,40 @@ TEST_F(BlockTransferTest, AFourBitStretchIsScaledByThePlotter) {
     const std::string bytes = Taken();
     // 32 and 16 pixels at 360 dpi in decipoints, plus one.
     EXPECT_NE(bytes.find("\x1b*r8S\x1b*r8T\x1b*t65H\x1b*t33V\x1b*r3A"), std::string::npos) << bytes;
+}
+
+TEST_F(BlockTransferTest, AScaledStretchUpsideDownSendsItsRowsTheOtherWayRound) {
+    HSURF s = reinterpret_cast<HSURF>(EngCreateBitmap({2, 4}, 4, BMF_4BPP, BMF_TOPDOWN, nullptr));
+    surfaces_.push_back(s);
+    SURFOBJ* source = EngLockSurface(s);
+    locked_.push_back(source);
+    for (LONG y = 0; y < 4; ++y) {
+        static_cast<BYTE*>(source->pvScan0)[y * source->lDelta] = static_cast<BYTE>(0x11 * (y + 1));
+    }
+    ULONG colours[16] = {};
+    XLATEOBJ* translation = Table(colours, 16);
+    SURFOBJ* page = Bitmap(100, 100);
+    RECTL from = {0, 1, 2, 4}; // the last three rows
+    // The rows' bytes in the order they are sent.
+    auto rows = [&](RECTL to) {
+        EXPECT_TRUE(tzvector::StretchBlt(dev, page, source, nullptr, nullptr, translation, nullptr,
+                                         nullptr, &to, &from, nullptr, COLORONCOLOR));
+        const std::string bytes = Taken();
+        std::vector<std::string> sent;
+        const std::regex transfer("\\x1b\\*b([0-9]+)W");
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), transfer);
+             it != std::sregex_iterator(); ++it) {
+            const size_t at = static_cast<size_t>(it->position() + it->length());
+            sent.push_back(bytes.substr(at, std::stoul((*it)[1].str())));
+        }
+        return sent;
+    };
+    const std::vector<std::string> upright = rows({10, 10, 18, 22});
+    std::vector<std::string> upsideDown = rows({10, 22, 18, 10});
+    ASSERT_EQ(upright.size(), 3u);
+    EXPECT_EQ(upright[0], "\x22");
+    std::reverse(upsideDown.begin(), upsideDown.end());
+    EXPECT_EQ(upsideDown, upright);
 }
 
 TEST_F(BlockTransferTest, AStretchRunningBackwardsIsMirrored) {
