@@ -1,8 +1,6 @@
 // Monochrome surfaces: each pixel's own surface index (0 black, 1 white) as one bit.
 #include "render/vector/imagepixels.h"
 
-#include "render/raster/rowcodec.h"
-
 #include <cstring>
 
 namespace tzvector {
@@ -26,36 +24,21 @@ void PackBilevelRow(const ULONG* indices, LONG n, const RasterOp& rop, BYTE* bit
 
 BOOL ImageBilevel(DevData* dev, const ImageSource& source, XLATEOBJ* translation,
                   const ImageRects& rects, const RasterOp& rop) {
-    Picture picture;
-    if (SourcePixelBytes(source.format) == 0 || !PlanPicture(dev, source, rects, picture)) {
+    if (SourcePixelBytes(source.format) == 0) {
         return FALSE;
     }
-    if (EmptyPicture(picture)) {
-        return TRUE;
+    Picture picture;
+    if (const Planned p = PlanPicture(dev, source, rects, picture); p != Planned::kPicture) {
+        return p == Planned::kEmpty;
     }
     const LONG n = picture.walk.columns;
-    const size_t bytes = (static_cast<size_t>(n) + 7) / 8;
-    PictureBuffer buffer(dev, sizeof(ULONG) * n + bytes + tzraster::PackRowBound(bytes));
-    if (!buffer) {
-        return FALSE;
-    }
-    auto* values = reinterpret_cast<ULONG*>(buffer.data());
-    BYTE* bits = buffer.data() + sizeof(ULONG) * n;
-    BYTE* packed = bits + bytes;
-    ImageRasterStart(dev, picture, {PictureKind::kIndexed, 1, false, kSurfacePalette, 2, false});
-    int mode = 0;
-    StartPlaneRows(dev, mode);
-    for (LONG row = 0; row < picture.walk.rows; ++row) {
-        FetchRow(source, picture.walk, row, values);
-        TranslateRow(translation, values, n);
-        PackBilevelRow(values, n, rop, bits);
-        SendPlaneRow(dev, bits, bytes, packed, mode, true);
-        if (WriteFailed(dev)) {
-            return FALSE;
-        }
-    }
-    ImageRasterEnd(dev, picture);
-    return TRUE;
+    const PictureColours colours = {PictureKind::kIndexed, 1, false, kSurfacePalette, 2, false};
+    return SendOnePlanePicture(dev, picture, colours, (static_cast<size_t>(n) + 7) / 8,
+                               [&](LONG r, ULONG* values, BYTE* bits) {
+                                   FetchRow(source, picture.walk, r, values);
+                                   TranslateRow(translation, values, n);
+                                   PackBilevelRow(values, n, rop, bits);
+                               });
 }
 
 } // namespace tzvector

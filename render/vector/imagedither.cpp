@@ -87,12 +87,12 @@ size_t BitBytes(LONG n) {
 BOOL DitherPicture(DevData* dev, const ImageSource& source, XLATEOBJ* translation,
                    const ImageRects& rects, const RasterOp& rop, int planes,
                    const PictureColours& colours, PlaneConversion convert) {
-    Picture picture;
-    if (SourcePixelBytes(source.format) == 0 || !PlanPicture(dev, source, rects, picture)) {
+    if (SourcePixelBytes(source.format) == 0) {
         return FALSE;
     }
-    if (EmptyPicture(picture)) {
-        return TRUE;
+    Picture picture;
+    if (const Planned p = PlanPicture(dev, source, rects, picture); p != Planned::kPicture) {
+        return p == Planned::kEmpty;
     }
     const LONG n = picture.walk.columns;
     const size_t bits = BitBytes(n);

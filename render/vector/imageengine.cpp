@@ -68,12 +68,12 @@ void ConvertChunk(const DevData* dev, const ImageSource& source, XLATEOBJ* trans
 
 BOOL EnginePicture(DevData* dev, const ImageSource& source, XLATEOBJ* translation,
                    const ImageRects& rects, const RasterOp& rop, bool colour) {
-    Picture picture;
-    if (SourcePixelBytes(source.format) == 0 || !PlanPicture(dev, source, rects, picture)) {
+    if (SourcePixelBytes(source.format) == 0) {
         return FALSE;
     }
-    if (EmptyPicture(picture)) {
-        return TRUE;
+    Picture picture;
+    if (const Planned p = PlanPicture(dev, source, rects, picture); p != Planned::kPicture) {
+        return p == Planned::kEmpty;
     }
     const LONG n = picture.walk.columns;
     const LONG stride = (n + 3) & ~LONG{3};

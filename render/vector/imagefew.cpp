@@ -3,7 +3,6 @@
 #include "render/vector/imagepixels.h"
 
 #include "render/core/palettes.h"
-#include "render/raster/rowcodec.h"
 
 #include <cstring>
 
@@ -48,37 +47,18 @@ BOOL FewColourPicture(DevData* dev, const ImageSource& source, const ImageRects&
                       const ULONG* palette, bool transparent) {
     const LONG bits = SourceBits(source.format);
     Picture picture;
-    if (!PlanPicture(dev, source, rects, picture)) {
-        return FALSE;
-    }
-    if (EmptyPicture(picture)) {
-        return TRUE;
+    if (const Planned p = PlanPicture(dev, source, rects, picture); p != Planned::kPicture) {
+        return p == Planned::kEmpty;
     }
     const LONG n = picture.walk.columns;
     const size_t bytes = (static_cast<size_t>(n) * bits + 7) / 8;
-    PictureBuffer buffer(dev, sizeof(ULONG) * n + bytes + tzraster::PackRowBound(bytes));
-    if (!buffer) {
-        return FALSE;
-    }
-    auto* values = reinterpret_cast<ULONG*>(buffer.data());
-    BYTE* row = buffer.data() + sizeof(ULONG) * n;
-    BYTE* packed = row + bytes;
     // A 4-bit picture's rows hold whole pixels, whatever the surface.
     const PictureColours colours = {
         PictureKind::kIndexed, static_cast<BYTE>(bits), true, palette, 1u << bits, transparent};
-    ImageRasterStart(dev, picture, colours);
-    int mode = 0;
-    StartPlaneRows(dev, mode);
-    for (LONG r = 0; r < picture.walk.rows; ++r) {
+    return SendOnePlanePicture(dev, picture, colours, bytes, [&](LONG r, ULONG* values, BYTE* row) {
         FetchRow(source, picture.walk, r, values);
         PackIndices(values, n, bits, row, bytes);
-        SendPlaneRow(dev, row, bytes, packed, mode, true);
-        if (WriteFailed(dev)) {
-            return FALSE;
-        }
-    }
-    ImageRasterEnd(dev, picture);
-    return TRUE;
+    });
 }
 
 } // namespace

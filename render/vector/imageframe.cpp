@@ -15,6 +15,9 @@ namespace {
 using tzrender::PaletteEntry;
 
 constexpr LONG kDecipointsPerInch = 720;
+// Far wider than any plotter's row, and small enough that a member's row buffers (some 14
+// bytes a pixel) stay within 32 bits.
+constexpr LONG kMostColumns = LONG{1} << 24;
 constexpr BYTE kByPlane = 0;
 constexpr BYTE kByPixel = 1;
 constexpr BYTE kDirectByPixel = 3;
@@ -171,11 +174,11 @@ DWORD SurfaceFormat(const DevData* dev) {
     return dev->colourMode & kColourModeSurfaceMask;
 }
 
-bool PlanPicture(const DevData* dev, const ImageSource& source, const ImageRects& rects,
-                 Picture& picture) {
+Planned PlanPicture(const DevData* dev, const ImageSource& source, const ImageRects& rects,
+                    Picture& picture) {
     tzband::WalkDirections d;
     if (!tzband::PlanDirections(dev->pageKind, false, d)) {
-        return false;
+        return Planned::kRefused;
     }
     const RECTL s = Ordered(rects.source);
     const LONG left = std::max(s.left, LONG{0}), top = std::max(s.top, LONG{0});
@@ -200,7 +203,11 @@ bool PlanPicture(const DevData* dev, const ImageSource& source, const ImageRects
     tzband::MapToScanOrder(dev->pageKind, t.printableWidth, t.printableHeight,
                            {dest.left, dest.top, dest.right, dest.bottom}, box);
     picture.cursor = {box.firstColumn, box.firstRow};
-    return source.scan0 != nullptr || EmptyPicture(picture);
+    if (w.columns <= 0 || w.rows <= 0) {
+        return Planned::kEmpty;
+    }
+    return source.scan0 == nullptr || w.columns > kMostColumns ? Planned::kRefused
+                                                               : Planned::kPicture;
 }
 
 void ImageRasterStart(DevData* dev, const Picture& picture, const PictureColours& colours) {

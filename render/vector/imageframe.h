@@ -27,14 +27,15 @@ struct Picture {
     POINTL cursor; // page scan order: x the column, y the row
 };
 
-// The picture of the source rectangle (limited to the bitmap) on the destination. False for
-// an unknown page kind or a source beyond the bitmap; an empty picture has no rows or columns.
-bool PlanPicture(const DevData* dev, const ImageSource& source, const ImageRects& rects,
-                 Picture& picture);
+enum class Planned {
+    kPicture,
+    kEmpty,   // nothing to send: the member succeeds
+    kRefused, // an unknown page kind, a source without pixels or rows too long to buffer
+};
 
-inline bool EmptyPicture(const Picture& picture) {
-    return picture.walk.columns <= 0 || picture.walk.rows <= 0;
-}
+// The picture of the source rectangle (limited to the bitmap) on the destination.
+Planned PlanPicture(const DevData* dev, const ImageSource& source, const ImageRects& rects,
+                    Picture& picture);
 
 // How the picture describes its colours.
 enum class PictureKind {

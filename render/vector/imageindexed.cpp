@@ -2,8 +2,6 @@
 // translated colours on 24-bit surfaces, or device colour-table indices on indexed surfaces.
 #include "render/vector/imagepixels.h"
 
-#include "render/raster/rowcodec.h"
-
 namespace tzvector {
 namespace {
 
@@ -27,37 +25,19 @@ void TableIndices(const DevData* dev, XLATEOBJ* translation, ULONG* values, LONG
 BOOL IndexedPicture(DevData* dev, const ImageSource& source, XLATEOBJ* translation,
                     const ImageRects& rects, const ULONG* palette, ULONG count, IndexRow indices) {
     Picture picture;
-    if (!PlanPicture(dev, source, rects, picture)) {
-        return FALSE;
-    }
-    if (EmptyPicture(picture)) {
-        return TRUE;
+    if (const Planned p = PlanPicture(dev, source, rects, picture); p != Planned::kPicture) {
+        return p == Planned::kEmpty;
     }
     const LONG n = picture.walk.columns;
-    const size_t bytes = static_cast<size_t>(n);
-    PictureBuffer buffer(dev, sizeof(ULONG) * n + bytes + tzraster::PackRowBound(bytes));
-    if (!buffer) {
-        return FALSE;
-    }
-    auto* values = reinterpret_cast<ULONG*>(buffer.data());
-    BYTE* row = buffer.data() + sizeof(ULONG) * n;
-    BYTE* packed = row + bytes;
-    ImageRasterStart(dev, picture, {PictureKind::kIndexed, 8, true, palette, count, false});
-    int mode = 0;
-    StartPlaneRows(dev, mode);
-    for (LONG r = 0; r < picture.walk.rows; ++r) {
-        FetchRow(source, picture.walk, r, values);
-        indices(dev, translation, values, n);
-        for (LONG i = 0; i < n; ++i) {
-            row[i] = static_cast<BYTE>(values[i]);
-        }
-        SendPlaneRow(dev, row, bytes, packed, mode, true);
-        if (WriteFailed(dev)) {
-            return FALSE;
-        }
-    }
-    ImageRasterEnd(dev, picture);
-    return TRUE;
+    const PictureColours colours = {PictureKind::kIndexed, 8, true, palette, count, false};
+    return SendOnePlanePicture(dev, picture, colours, static_cast<size_t>(n),
+                               [&](LONG r, ULONG* values, BYTE* row) {
+                                   FetchRow(source, picture.walk, r, values);
+                                   indices(dev, translation, values, n);
+                                   for (LONG i = 0; i < n; ++i) {
+                                       row[i] = static_cast<BYTE>(values[i]);
+                                   }
+                               });
 }
 
 } // namespace

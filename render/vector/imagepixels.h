@@ -2,6 +2,7 @@
 // colour or grey bytes the plotter gets.
 #pragma once
 
+#include "render/raster/rowcodec.h"
 #include "render/vector/imageframe.h"
 
 namespace tzvector {
@@ -59,5 +60,32 @@ private:
     DevData* dev_;
     BYTE* data_;
 };
+
+// A picture of one plane whose rows are `bytes` bytes: its buffers, the raster start, each
+// row as fill(picture row, values, row) leaves it, sent by the indexed rule, and the end.
+template <typename Fill>
+BOOL SendOnePlanePicture(DevData* dev, const Picture& picture, const PictureColours& colours,
+                         size_t bytes, Fill fill) {
+    const size_t valueBytes = sizeof(ULONG) * static_cast<size_t>(picture.walk.columns);
+    PictureBuffer buffer(dev, valueBytes + bytes + tzraster::PackRowBound(bytes));
+    if (!buffer) {
+        return FALSE;
+    }
+    auto* values = reinterpret_cast<ULONG*>(buffer.data());
+    BYTE* row = buffer.data() + valueBytes;
+    BYTE* packed = row + bytes;
+    ImageRasterStart(dev, picture, colours);
+    int mode = 0;
+    StartPlaneRows(dev, mode);
+    for (LONG r = 0; r < picture.walk.rows; ++r) {
+        fill(r, values, row);
+        SendPlaneRow(dev, row, bytes, packed, mode, true);
+        if (WriteFailed(dev)) {
+            return FALSE;
+        }
+    }
+    ImageRasterEnd(dev, picture);
+    return TRUE;
+}
 
 } // namespace tzvector

@@ -270,6 +270,12 @@ TEST_F(ImagesTest, SourcesAMemberDoesNotTakeAreRefused) {
     EXPECT_FALSE(tzvector::ImageDirect(dev, {bits, 4, BMF_1BPP, 8, 1}, nullptr, kAt10x20, kCopy));
     EXPECT_FALSE(tzvector::ImageFewColours(dev, kColourSource, nullptr, kAt10x20, kCopy));
     EXPECT_EQ(Taken(), "");
+    // Rows longer than any plotter's, whose buffers would not fit in 32 bits.
+    std::vector<BYTE> wide((LONG{1} << 25) / 8);
+    EXPECT_FALSE(tzvector::ImageFewColours(dev, {wide.data(), 0, BMF_1BPP, LONG{1} << 25, 1},
+                                           nullptr, {{0, 0, 1, 1}, {0, 0, LONG{1} << 25, 1}},
+                                           kCopy));
+    EXPECT_EQ(Taken(), "");
     // A source rectangle outside the bitmap sends nothing and succeeds.
     EXPECT_TRUE(
         tzvector::ImageDirect(dev, kColourSource, nullptr, {{0, 0, 2, 2}, {5, 5, 7, 7}}, kCopy));
