@@ -235,4 +235,12 @@ void EmfCanvas::Text(DPoint baseline, const std::string& utf8, double emHeight, 
     }
 }
 
+void EmfCanvas::Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb colour,
+                       const Region& clip) {
+    std::string error;
+    if (!Failed() && !glyphs.empty()) {
+        Check(surface_.Glyphs(font, glyphs, colour, clip, &error), error);
+    }
+}
+
 } // namespace tzhost::emf

@@ -360,7 +360,8 @@ void EmfDc::OnBrush(const tzemf::Brush& brush) {
 }
 
 void EmfDc::OnFont(const tzemf::Font& font) {
-    Store(font.index, FontObject{font.height, font.escapement});
+    Store(font.index, FontObject{font.height, font.width, font.escapement, font.orientation,
+                                 font.weight, font.italic, font.face});
 }
 
 void EmfDc::OnPalette(const tzemf::Palette& palette) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "emfcanvas.h"
+#include "emffonts.h"
 #include "tzhost/emf.h"
 
 #include <memory>
@@ -29,7 +30,12 @@ struct BrushObject {
 };
 struct FontObject {
     int32_t height = 0;     // logical units; negative: em height, positive: cell height
+    int32_t width = 0;      // logical units; 0 keeps the face's proportions
     int32_t escapement = 0; // tenths of a degree
+    int32_t orientation = 0;
+    int32_t weight = 0;
+    bool italic = false;
+    std::u16string face;
 };
 using Object = std::variant<std::monostate, PenObject, BrushObject, FontObject>;
 
@@ -115,6 +121,9 @@ private:
     void OffsetClip(tzemf::Point by);
     // The rectangle of page pixels a logical rectangle covers.
     RECTL PageRect(const tzemf::Rect& logical) const;
+    // The state's font on the page: its heights scaled by `up`, its width by `along`, its
+    // baseline along `direction` (a unit vector on the page).
+    LOGFONTW PageFont(double up, double along, DPoint direction) const;
 
     EmfPlacement placement_;
     EmfCanvas& canvas_;
@@ -134,6 +143,8 @@ private:
     tzemf::Point pendingAt_;
     tzemf::Size pendingSize_;
     tzemf::Bitmap picture_; // a transfer's bitmap with its transparency worked out
+    FontCache fonts_;
+    Layout layout_;
 };
 
 } // namespace tzhost::emf

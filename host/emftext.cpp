@@ -25,6 +25,7 @@ constexpr double kDescent = 0.25;
 constexpr double kAdvance = 0.55;  // em, a character's advance without a spacing array
 constexpr double kDefaultEm = 423; // 12 points in 0.01 mm, for a font of no height
 constexpr double kTenthDegree = 3.14159265358979323846 / 1800;
+constexpr LONG kFullCircle = 3600; // tenths of a degree
 
 void AppendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
@@ -68,6 +69,19 @@ std::vector<char32_t> CodePoints(const tzemf::Text& t) {
     return out;
 }
 
+// The record's characters as UTF-16 units (the ANSI record's bytes as Latin-1).
+std::u16string Units(const tzemf::Text& t) {
+    std::u16string units;
+    if (t.type == tzemf::kExtTextOutA) {
+        units.assign(t.chars.begin(), t.chars.end());
+        return units;
+    }
+    for (uint32_t i = 0; i < t.count; ++i) {
+        units.push_back(static_cast<char16_t>(t.chars[2 * i] | t.chars[2 * i + 1] << 8));
+    }
+    return units;
+}
+
 } // namespace
 
 void EmfDc::OnText(const tzemf::Text& t) {
@@ -104,6 +118,11 @@ void EmfDc::OnText(const tzemf::Text& t) {
                        : h > 0 ? h / kCellPerEm * upScale
                                : kDefaultEm * std::abs(placement_.scaleY));
 
+    // The text in its own face where the host has fonts: laid out by the font's advances, or
+    // placed by the spacing array.
+    FONTOBJ* font = fonts_.Realise(PageFont(upScale, alongScale, dir));
+    const bool laid = font != nullptr && LayOut(font, Units(t), &layout_);
+
     std::vector<double> advances(chars.size());
     const std::size_t step = (t.options & kEtoPdy) != 0 ? 8 : 4;
     double width = 0;
@@ -112,6 +131,9 @@ void EmfDc::OnText(const tzemf::Text& t) {
                           ? (chars[i] == 0 ? 0 : kAdvance * em)
                           : static_cast<int32_t>(tzemf::Le32(t.dx.data() + step * i)) * alongScale;
         width += advances[i];
+    }
+    if (laid && t.dx.empty()) {
+        width = std::hypot(layout_.endX, layout_.endY);
     }
     DPoint origin = toPage_(reference);
     const uint32_t horizontal = state_.textAlign & kAlignMask;
@@ -127,6 +149,22 @@ void EmfDc::OnText(const tzemf::Text& t) {
     }
 
     const Rgb colour = FromRef(state_.textColour);
+    if (laid) {
+        std::vector<double> before(chars.size() + 1, 0); // the advances before each unit
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            before[i + 1] = before[i] + advances[i];
+        }
+        for (std::size_t k = 0; k < layout_.glyphs.size(); ++k) {
+            GLYPHPOS& g = layout_.glyphs[k];
+            const double at = before[layout_.units[k]];
+            g.ptl =
+                t.dx.empty()
+                    ? POINTL{PagePixel(origin.x + g.ptl.x), PagePixel(origin.y + g.ptl.y)}
+                    : POINTL{PagePixel(origin.x + dir.x * at), PagePixel(origin.y + dir.y * at)};
+        }
+        canvas_.Glyphs(font, layout_.glyphs, colour, state_.clip);
+        return;
+    }
     if (t.dx.empty() && angle == 0) {
         std::string utf8;
         for (char32_t c : chars) {
@@ -148,6 +186,25 @@ void EmfDc::OnText(const tzemf::Text& t) {
         }
         at += advances[i];
     }
+}
+
+LOGFONTW EmfDc::PageFont(double up, double along, DPoint direction) const {
+    const FontObject& font = state_.font;
+    LOGFONTW f = {};
+    f.lfHeight = font.height != 0 ? PagePixel(font.height * up)
+                                  : -PagePixel(kDefaultEm * std::abs(placement_.scaleY));
+    f.lfWidth = PagePixel(std::abs(double(font.width)) * along);
+    const double angle = std::atan2(-direction.y, direction.x) / kTenthDegree;
+    const LONG escapement = (PagePixel(angle) % kFullCircle + kFullCircle) % kFullCircle;
+    f.lfEscapement = escapement;
+    f.lfOrientation = escapement + (font.orientation - font.escapement) % kFullCircle;
+    f.lfWeight = font.weight;
+    f.lfItalic = font.italic ? 1 : 0;
+    const std::size_t length = std::min<std::size_t>(font.face.size(), LF_FACESIZE - 1);
+    for (std::size_t i = 0; i < length; ++i) {
+        f.lfFaceName[i] = font.face[i];
+    }
+    return f;
 }
 
 } // namespace tzhost::emf

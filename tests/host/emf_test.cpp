@@ -440,13 +440,31 @@ TEST(EmfPlay, TextAtItsSpacingAndAlignment) {
     b.Begin(84).Ints({0, 0, 0, 0, 1}).Float(1).Float(1);
     b.Ints({100, 20, 2, 76, 0, 0, 0, 0, 0, 80}).Bytes({'A', 0, 'B', 0}).Ints({30, 30}).End();
     const auto texts = Only(Play(b), "text");
-    ASSERT_EQ(texts.size(), 2u);
-    ASSERT_EQ(texts[0].glyphs.size(), 1u);
-    ASSERT_EQ(texts[1].glyphs.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_EQ(texts[0].glyphs.size(), 2u);
     EXPECT_EQ(texts[0].glyphs[0].x, 700);
-    EXPECT_EQ(texts[1].glyphs[0].x, 1000);
-    EXPECT_EQ(texts[1].glyphs[0].y, 200);
-    EXPECT_EQ(texts[1].colour, 0x0000FFu);
+    EXPECT_EQ(texts[0].glyphs[1].x, 1000);
+    EXPECT_EQ(texts[0].glyphs[1].y, 200);
+    EXPECT_EQ(texts[0].colour, 0x0000FFu);
+}
+
+TEST(EmfPlay, TextOfATurnedFontRunsAlongItsEscapement) {
+    // A font of escapement 90 degrees: "AB" without a spacing array runs up the page.
+    EmfBuilder b;
+    b.Begin(82)
+        .Ints({1, -20, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+        .Ints({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    b.End().Record(37, {1});
+    b.Record(22, {24}); // baseline
+    b.Begin(84).Ints({0, 0, 0, 0, 1}).Float(1).Float(1);
+    b.Ints({100, 200, 2, 76, 0, 0, 0, 0, 0, 0}).Bytes({'A', 0, 'B', 0}).End();
+    const auto texts = Only(Play(b), "text");
+    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_EQ(texts[0].glyphs.size(), 2u);
+    EXPECT_EQ(texts[0].glyphs[0].x, 1000);
+    EXPECT_EQ(texts[0].glyphs[0].y, 2000);
+    EXPECT_NEAR(texts[0].glyphs[1].x, 1000, 1);
+    EXPECT_LT(texts[0].glyphs[1].y, 2000 - 50); // an advance of a 200-pixel em up
 }
 
 TEST(EmfPlay, ClipRegionsAreExact) {

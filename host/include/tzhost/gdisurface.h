@@ -197,6 +197,9 @@ public:
     // height in pixels.
     bool Text(POINT at, const std::string& utf8, LONG height, Rgb colour, const Region& clip,
               std::string* error);
+    // Glyphs of a realised font at their page positions, in `colour`.
+    bool Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb colour, const Region& clip,
+                std::string* error);
 
 private:
     struct Call;
