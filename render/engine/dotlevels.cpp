@@ -36,18 +36,13 @@ PlaneIntervals IntervalsOf(const uint16_t (&levels)[3]) {
     return p;
 }
 
-void BuildIntervalMatrices(const PlaneIntervals& p, const uint16_t* base, int cells,
-                           uint16_t* memory) {
-    for (int i = 0; i < kLevelIntervals; ++i) {
-        uint16_t* m = memory + int64_t{i} * cells;
-        const int from = p.from[i];
-        const int span = p.to[i] > from ? p.to[i] - from - 1 : 0;
-        for (int c = 0; c < cells; ++c) {
-            m[c] = p.to[i] == 0
-                       ? 0
-                       : static_cast<uint16_t>(from + (span * base[c] + kRounding) / kBaseTop);
-        }
+uint16_t IntervalThreshold(const PlaneIntervals& p, int i, int t) {
+    if (p.to[i] == 0) {
+        return 0;
     }
+    const int from = p.from[i];
+    const int span = p.to[i] > from ? p.to[i] - from - 1 : 0;
+    return static_cast<uint16_t>(from + (span * t + kRounding) / kBaseTop);
 }
 
 } // namespace tzengine

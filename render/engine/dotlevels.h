@@ -25,11 +25,9 @@ struct PlaneIntervals {
 
 PlaneIntervals IntervalsOf(const uint16_t (&levels)[3]);
 
-// Fills the three threshold matrices of an interval set from the method's base matrix (`cells`
-// entries, 0..4079): an interval (from, to] gets from + ((to - from - 1) * t + 2039) / 4079,
-// an empty one 0.
-void BuildIntervalMatrices(const PlaneIntervals& p, const uint16_t* base, int cells,
-                           uint16_t* memory);
+// The threshold of interval i for an entry t (0..4079) of the method's base matrix: an interval
+// (from, to] takes from + ((to - from - 1) * t + 2039) / 4079, an empty one 0.
+uint16_t IntervalThreshold(const PlaneIntervals& p, int i, int t);
 
 // Writes a two-bit code at dot position `dot` of a packed row: four dots per byte, the first in
 // the two high bits (16 dots per big-endian 32-bit word).

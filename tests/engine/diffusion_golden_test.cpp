@@ -16,10 +16,12 @@
 
 namespace {
 
+using enginetest::Amounts;
 using enginetest::Decoded;
 using enginetest::DecodeRaster;
 using enginetest::Dot;
 using enginetest::Page;
+using enginetest::Separate;
 using tzengine::TransferTables;
 
 constexpr int kDiffusion = 10;
@@ -29,8 +31,7 @@ constexpr int kLight = 1008;
 constexpr int kDark = 3072;
 constexpr int kPrimingRows = 20;
 
-using Amounts = std::vector<std::vector<int>>; // [source row][source column]
-using Dots = std::vector<std::string>;         // per row, '#' printed, '.' not
+using Dots = std::vector<std::string>; // per row, '#' printed, '.' not
 
 // Which rules the page exercised, so that a golden cannot pass on a page that never reaches
 // one of them.
@@ -198,33 +199,6 @@ TransferTables GoldenTables(bool gray) {
             static_cast<uint16_t>(16 * (d - 128));
     }
     return t;
-}
-
-// Inks of the simple separation: black Kg[n], each colour its curve less its removal at n.
-std::vector<Amounts> Separate(const TransferTables& t, const std::vector<uint8_t>& pixels,
-                              int width, int height, bool gray) {
-    const size_t planes = gray ? 1 : 4;
-    std::vector<Amounts> inks(
-        planes, Amounts(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width))));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(y * width + x);
-            const size_t sy = static_cast<size_t>(y), sx = static_cast<size_t>(x);
-            if (gray) {
-                inks[0][sy][sx] = t.inkK[t.inputRed[pixels[at]]];
-                continue;
-            }
-            const int r = t.inputRed[pixels[3 * at]];
-            const int g = t.inputGreen[pixels[3 * at + 1]];
-            const int b = t.inputBlue[pixels[3 * at + 2]];
-            const int n = std::min({r, g, b});
-            inks[0][sy][sx] = t.blackGeneration[n];
-            inks[1][sy][sx] = std::max(t.inkC[r] - t.cyanRemoval[n], 0);
-            inks[2][sy][sx] = std::max(t.inkM[g] - t.magentaRemoval[n], 0);
-            inks[3][sy][sx] = std::max(t.inkY[b] - t.yellowRemoval[n], 0);
-        }
-    }
-    return inks;
 }
 
 // Channel values that land in every band of the smoothing: no ink, light, mid, dark, full;

@@ -253,4 +253,31 @@ std::vector<uint8_t> PhotoLike(int width, int height, int channels, unsigned see
     return all;
 }
 
+// Black Kg[n], each colour its curve less its removal at n.
+std::vector<Amounts> Separate(const TransferTables& t, const std::vector<uint8_t>& pixels,
+                              int width, int height, bool gray) {
+    const size_t planes = gray ? 1 : 4;
+    std::vector<Amounts> inks(
+        planes, Amounts(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width))));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(y * width + x);
+            const size_t sy = static_cast<size_t>(y), sx = static_cast<size_t>(x);
+            if (gray) {
+                inks[0][sy][sx] = t.inkK[t.inputRed[pixels[at]]];
+                continue;
+            }
+            const int r = t.inputRed[pixels[3 * at]];
+            const int g = t.inputGreen[pixels[3 * at + 1]];
+            const int b = t.inputBlue[pixels[3 * at + 2]];
+            const int n = std::min({r, g, b});
+            inks[0][sy][sx] = t.blackGeneration[n];
+            inks[1][sy][sx] = std::max(t.inkC[r] - t.cyanRemoval[n], 0);
+            inks[2][sy][sx] = std::max(t.inkM[g] - t.magentaRemoval[n], 0);
+            inks[3][sy][sx] = std::max(t.inkY[b] - t.yellowRemoval[n], 0);
+        }
+    }
+    return inks;
+}
+
 } // namespace enginetest

@@ -61,4 +61,9 @@ void UseMatrix(Page& page);
 std::vector<uint8_t> Flat(int width, int height, std::initializer_list<uint8_t> pixel);
 std::vector<uint8_t> PhotoLike(int width, int height, int channels, unsigned seed);
 
+// Each plane's ink amounts of the source pixels by the simple separation of the tables.
+using Amounts = std::vector<std::vector<int>>; // [source row][source column]
+std::vector<Amounts> Separate(const tzengine::TransferTables& t, const std::vector<uint8_t>& pixels,
+                              int width, int height, bool gray);
+
 } // namespace enginetest

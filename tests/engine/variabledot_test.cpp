@@ -19,6 +19,7 @@ using enginetest::DecodeRaster;
 using enginetest::Flat;
 using enginetest::Page;
 using enginetest::PhotoLike;
+using enginetest::Separate;
 using enginetest::UseMatrix;
 
 constexpr int kOrdered = 1, kMatrix = 3, kDiffusion = 10;
@@ -225,6 +226,45 @@ TEST(VariableDots, GrayPageDotsFollowTheLevelModel) {
                 }
             }
             EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// Every dot of every plane of a colour photo-like page, in both threshold methods, each plane
+// with its own levels, at a width that ends inside a word.
+TEST(VariableDots, ColourPageDotsFollowTheLevelModel) {
+    const uint16_t odd[3] = {3920, 2640, 1200};
+    const uint16_t(*levels[4])[3] = {&kShipped, &odd, &odd, &kShipped};
+    const int width = 150, height = 70;
+    const std::vector<uint8_t> pixels = PhotoLike(width, height, 3, 5);
+    for (int method : {kOrdered, kMatrix}) {
+        SCOPED_TRACE(testing::Message() << "method " << method);
+        Page page = VariablePage(method, true);
+        for (size_t p = 0; p < 4; ++p) {
+            std::copy(std::begin(*levels[p]), std::end(*levels[p]), page.tables.dotLevels[p]);
+        }
+        // Black from every grey component, so that its plane prints as well.
+        std::copy(std::begin(page.tables.inkK), std::end(page.tables.inkK),
+                  page.tables.blackGeneration);
+        page.Fill(width, height, pixels);
+        const Decoded d = Render(page);
+        ASSERT_EQ(d.rows.size(), static_cast<size_t>(height));
+        const auto inks = Separate(page.tables, pixels, width, height, false);
+        const Model model = ModelOf(method);
+        std::array<int, 4> wrong{}, printed{};
+        for (size_t p = 0; p < 4; ++p) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int amount = inks[p][static_cast<size_t>(y)][static_cast<size_t>(x)];
+                    const int code = Code(d.rows[static_cast<size_t>(y)][p], x);
+                    wrong[p] += code != model.CodeAt(amount, x, y, *levels[p]);
+                    printed[p] += code != 0;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, (std::array<int, 4>{}));
+        for (int n : printed) {
+            EXPECT_GT(n, 0);
         }
     }
 }
