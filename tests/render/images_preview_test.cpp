@@ -1,6 +1,7 @@
 // Pictures as the job viewer shows them: every member's picture of a grid of cells must cover
 // the page where rectangle fills of the same cells do, in every page kind. The engine's grey
-// member is left out: its tones come from a grey job's recipe, which this instance has not.
+// member is left out: its tones come from a grey job's recipe, which this instance has not
+// (its rows are held against a raster page of the same pixels instead).
 #include "render/vector/images.h"
 
 #include "dev_fixture.h"

@@ -2,6 +2,8 @@
 // dither's anchoring to the page, and what an allocation or a write failure leaves.
 #include "render/vector/images.h"
 
+#include "render/band/bandconvert.h"
+#include "render/core/engineset.h"
 #include "render/core/palettes.h"
 #include "tzplatform/control.h"
 #include "vector_fixture.h"
@@ -189,6 +191,90 @@ TEST_F(ImagesTest, EnginePicturesAreFramedByThePictureAndHalftonedByTheEngine) {
             rows += bytes[bytes.find_first_not_of("0123456789", at + 3)] == 'W' ? 1 : 0;
         }
         EXPECT_EQ(rows, 2u);
+    }
+}
+
+// The rows of an engine picture against the raster page of the same pixels: the same planes
+// reach the same engine, so the same dots come out.
+TEST_F(ImagesTest, EnginePicturesHaveTheRowsOfARasterPageOfTheirPixels) {
+    constexpr LONG kWidth = 70, kHeight = 40;
+    std::vector<BYTE> rgb(kWidth * 3 * kHeight), grey(kWidth * kHeight);
+    for (LONG y = 0; y < kHeight; ++y) {
+        for (LONG x = 0; x < kWidth; ++x) {
+            BYTE* p = &rgb[static_cast<size_t>(y * kWidth + x) * 3];
+            p[0] = static_cast<BYTE>(x * 255 / kWidth);
+            p[1] = static_cast<BYTE>(y * 255 / kHeight);
+            p[2] = static_cast<BYTE>((x * y) & 0xFF);
+            grey[static_cast<size_t>(y * kWidth + x)] = static_cast<BYTE>((x + y) * 2);
+        }
+    }
+    struct Case {
+        const char* name;
+        DWORD surface;
+        tzvector::ImageMember member;
+        tzband::BandRoutine band;
+        ImageSource source;
+    };
+    const Case kCases[] = {
+        {"colour",
+         kColourModeRgb24,
+         tzvector::ImageViaEngine,
+         tzband::BandToEngineRGB,
+         {rgb.data(), kWidth * 3, BMF_24BPP, kWidth, kHeight}},
+        {"grey",
+         kColourModeGray,
+         tzvector::ImageViaEngineGrey,
+         tzband::BandToEngineGrey,
+         {grey.data(), kWidth, BMF_8BPP, kWidth, kHeight}},
+    };
+    auto rows = [](const std::string& bytes, const char* start) {
+        const size_t from = bytes.find(start);
+        return from == std::string::npos
+                   ? std::string()
+                   : bytes.substr(from + 5, bytes.find("\x1b*rC", from) - from - 5);
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Surface(c.surface);
+        Taken();
+        ASSERT_TRUE(c.member(dev, c.source, nullptr,
+                             {{0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}}, kCopy));
+        const std::string picture = rows(Taken(), "\x1b*r3A");
+
+        tzrender::RenderSetup setup = tzrendertest::VectorSetup();
+        setup.outputMethod = 0x81;
+        setup.colourMode = 0x100 | c.surface;
+        setup.gdiResolution = setup.deviceResolution = 254; // a tenth of a millimetre a pixel
+        setup.resolutionIndex = 0;
+        setup.printableX = kWidth;
+        setup.printableY = kHeight;
+        setup.psLength = setup.psWidth = 0;
+        tzrender::DevData* raster = CreateOpen(setup);
+        ASSERT_TRUE(tzrender::SetUpEngine(raster, SIZEL{kWidth, kHeight}));
+        tzband::BandJob job = {};
+        job.pageKind = kPageRollAcross;
+        job.pageWidth = kWidth;
+        job.pageHeight = kHeight;
+        job.surfaceFormat = c.surface;
+        for (int p = 0; p < 3; ++p) {
+            job.planes[p] = raster->raster.planes[p];
+        }
+        job.planeRows = raster->raster.planeRows;
+        job.planeStride = raster->raster.planeStride;
+        job.engine = &raster->raster.engine;
+        const BYTE* scan0 = c.source.scan0;
+        ASSERT_EQ(
+            c.band(job,
+                   {const_cast<BYTE*>(scan0), c.source.delta, c.source.format, kWidth, kHeight},
+                   {0, 0, kWidth, kHeight}),
+            1);
+        const std::string page =
+            rows(std::string(reinterpret_cast<const char*>(raster->writer.spool.buffer),
+                             raster->writer.spool.fill),
+                 "\x1b*r1A");
+        EXPECT_FALSE(picture.empty());
+        EXPECT_EQ(picture, page);
+        dev_ = dev;
     }
 }
 
