@@ -90,6 +90,7 @@ struct GlyphString : Object {
     GlyphString() : Object(Kind::String) { part = &so; }
     STROBJ so = {};
     std::vector<GLYPHPOS> glyphs;
+    std::vector<WCHAR> text; // what pwszOrg points to, zero-terminated
     bool enumerated = false; // STROBJ_bEnum has handed the glyphs out since the last start
 };
 

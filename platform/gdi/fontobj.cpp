@@ -10,9 +10,13 @@
 #include "drawobjects.h"
 
 #include "tzgdi/drawing.h"
+#include "tzgdi/floatl.h"
 #include "tzgdi/fonts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
@@ -22,7 +26,9 @@
 namespace tzgdi {
 namespace {
 
-constexpr LONG kBoldWeight = 600;          // FW_SEMIBOLD and above are bold
+constexpr LONG kBoldWeight = 600; // FW_SEMIBOLD and above are bold
+constexpr USHORT kBoldFaceWeight = 700;
+constexpr USHORT kRegularWeight = 400;
 constexpr FT_Fixed kObliqueShear = 0x366A; // a simulated italic leans about 12 degrees
 constexpr FT_Pos kBoldStrength = 24;       // simulated bold widens strokes by em / 24
 constexpr HGLYPH kTurned = 0x80000000;     // a vertical face's glyph turned upright
@@ -58,6 +64,7 @@ struct Font : Object {
         for (auto& [handle, glyph] : paths) {
             EngDeletePath(glyph.path);
         }
+        TzGdiDeleteTransform(notional);
         if (face != nullptr) {
             std::lock_guard<std::mutex> hold(Lock());
             FT_Done_Face(face);
@@ -72,6 +79,8 @@ struct Font : Object {
     double cosEscapement = 1, sinEscapement = 0;
     bool vertical = false;
     std::map<HGLYPH, Glyph> bitmaps, paths;
+    XFORMOBJ* notional = nullptr; // the face's design units to device pixels
+    std::vector<BYTE> metrics;    // IFIMETRICS, then the names
 };
 
 Font* FontOf(const FONTOBJ* pfo) {
@@ -376,6 +385,111 @@ bool Realise(Font& font, const LOGFONTW& logical) {
     return Scale(font, logical, (type & FO_SIM_ITALIC) != 0);
 }
 
+double UnitsPerEm(const Font& font) {
+    return FT_IS_SCALABLE(font.face) && font.face->units_per_EM != 0 ? font.face->units_per_EM
+                                                                     : font.em;
+}
+
+// Notional space is the face's design grid, y up; the x axis becomes the baseline in the
+// escapement's direction, y the glyphs' up on a device whose y runs down.
+XFORMOBJ* NotionalTransform(const Font& font) {
+    const double s = font.em / UnitsPerEm(font);
+    const double w = s * font.widthScale;
+    const XFORML m = {FloatL(w * font.cosEscapement),
+                      FloatL(-w * font.sinEscapement),
+                      FloatL(-s * font.sinEscapement),
+                      FloatL(-s * font.cosEscapement),
+                      FloatL(0),
+                      FloatL(0)};
+    return TzGdiCreateTransform(&m);
+}
+
+std::u16string Utf16(const std::string& utf8) {
+    std::u16string text;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += length;
+        if (c >= 0x10000) {
+            text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(c);
+        }
+    }
+    return text;
+}
+
+FWORD Clamped(double value) {
+    return static_cast<FWORD>(std::clamp<double>(std::lround(value), INT16_MIN, INT16_MAX));
+}
+
+// The face's metrics, the family as the family and unique names, the face name with the
+// vertical form's "@".
+bool BuildMetrics(Font& font) {
+    const FT_Face face = font.face;
+    const bool scalable = FT_IS_SCALABLE(face);
+    const std::u16string family = Utf16(font.family);
+    const std::u16string faceName = (font.vertical ? u"@" : u"") + family;
+    const std::u16string style = Utf16(face->style_name != nullptr ? face->style_name : "");
+    const size_t header = (sizeof(IFIMETRICS) + 7) & ~size_t{7};
+    const size_t names = (2 * family.size() + faceName.size() + style.size() + 4) * sizeof(WCHAR);
+    font.metrics.assign(header + names, 0);
+    auto* ifi = reinterpret_cast<IFIMETRICS*>(font.metrics.data());
+    size_t at = header;
+    const auto put = [&](const std::u16string& text) {
+        const auto offset = static_cast<PTRDIFF>(at);
+        std::memcpy(font.metrics.data() + at, text.data(), text.size() * sizeof(WCHAR));
+        at += (text.size() + 1) * sizeof(WCHAR);
+        return offset;
+    };
+    ifi->cjThis = static_cast<ULONG>(font.metrics.size());
+    ifi->dpwszFamilyName = put(family);
+    ifi->dpwszStyleName = put(style);
+    ifi->dpwszFaceName = put(faceName);
+    ifi->dpwszUniqueName = put(family);
+    ifi->flInfo = FM_INFO_1BPP |
+                  (scalable ? FM_INFO_TECH_TRUETYPE | FM_INFO_RETURNS_OUTLINES | FM_INFO_ARB_XFORMS
+                            : FM_INFO_TECH_BITMAP | FM_INFO_RETURNS_BITMAPS);
+    const FLONG type = font.fo.flFontType;
+    const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    ifi->fsSelection = static_cast<USHORT>((italic || (type & FO_SIM_ITALIC) ? FM_SEL_ITALIC : 0) |
+                                           (bold || (type & FO_SIM_BOLD) ? FM_SEL_BOLD : 0));
+    ifi->usWinWeight = bold ? kBoldFaceWeight : kRegularWeight;
+    const double perEm = UnitsPerEm(font);
+    ifi->fwdUnitsPerEm = Clamped(perEm);
+    const TT_OS2* os2 =
+        scalable ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) : nullptr;
+    if (os2 != nullptr) {
+        ifi->fwdWinAscender = Clamped(os2->usWinAscent);
+        ifi->fwdWinDescender = Clamped(os2->usWinDescent);
+        ifi->fwdTypoAscender = os2->sTypoAscender;
+        ifi->fwdTypoDescender = os2->sTypoDescender;
+        ifi->fwdTypoLineGap = os2->sTypoLineGap;
+        ifi->fwdAveCharWidth = os2->xAvgCharWidth;
+    } else {
+        ifi->fwdWinAscender = Clamped(scalable ? face->ascender : perEm);
+        ifi->fwdWinDescender = Clamped(scalable ? -face->descender : 0);
+        ifi->fwdAveCharWidth = Clamped(perEm / 2);
+    }
+    ifi->fwdMaxCharInc = Clamped(scalable ? face->max_advance_width : font.fo.cxMax);
+    ifi->ptlBaseline = {1, 0};
+    ifi->ptlAspect = {1, 1};
+    ifi->ptlCaret = {0, 1};
+    if (scalable) {
+        const FT_BBox& box = face->bbox;
+        ifi->rclFontBox = {static_cast<LONG>(box.xMin), static_cast<LONG>(box.yMax),
+                           static_cast<LONG>(box.xMax), static_cast<LONG>(box.yMin)};
+    }
+    font.notional = NotionalTransform(font);
+    return font.notional != nullptr;
+}
+
 } // namespace
 } // namespace tzgdi
 
@@ -394,6 +508,15 @@ extern "C" FONTOBJ* WINAPI TzGdiCreateFont(const LOGFONTW* logical) {
         return nullptr;
     }
     font->fo.cxMax = static_cast<ULONG>(std::ceil(font->em * 2));
+    try {
+        if (!BuildMetrics(*font)) {
+            delete font;
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        delete font;
+        return nullptr;
+    }
     font->fo.iUniq = static_cast<ULONG>(reinterpret_cast<uintptr_t>(font));
     Register(font);
     return &font->fo;
@@ -425,6 +548,16 @@ extern "C" ULONG APIENTRY FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cG
     return 1;
 }
 
+extern "C" XFORMOBJ* APIENTRY FONTOBJ_pxoGetXform(FONTOBJ* pfo) {
+    Font* font = FontOf(pfo);
+    return font != nullptr ? font->notional : nullptr;
+}
+
+extern "C" PIFIMETRICS APIENTRY FONTOBJ_pifi(FONTOBJ* pfo) {
+    Font* font = FontOf(pfo);
+    return font != nullptr ? reinterpret_cast<PIFIMETRICS>(font->metrics.data()) : nullptr;
+}
+
 extern "C" ULONG APIENTRY FONTOBJ_cGetAllGlyphHandles(FONTOBJ* pfo, HGLYPH* phg) {
     Font* font = FontOf(pfo);
     if (font == nullptr) {
@@ -444,6 +577,7 @@ extern "C" STROBJ* WINAPI TzGdiCreateText(FONTOBJ* pfo, const WCHAR* text, ULONG
         return nullptr;
     }
     std::vector<GLYPHPOS> positions;
+    RECTL background = {origin.x, origin.y, origin.x, origin.y};
     double x = origin.x, y = origin.y;
     for (ULONG i = 0; i < count; ++i) {
         char32_t c = text[i];
@@ -459,12 +593,24 @@ extern "C" STROBJ* WINAPI TzGdiCreateText(FONTOBJ* pfo, const WCHAR* text, ULONG
         if (glyph == nullptr) {
             return nullptr;
         }
-        positions.push_back(
-            {handle,
-             &glyph->data.gdf,
-             {static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))}});
+        const POINTL at = {static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
+        positions.push_back({handle, &glyph->data.gdf, at});
+        const RECTL& ink = glyph->data.rclInk;
+        if (ink.right > ink.left && ink.bottom > ink.top) {
+            background = {std::min(background.left, at.x + ink.left),
+                          std::min(background.top, at.y + ink.top),
+                          std::max(background.right, at.x + ink.right),
+                          std::max(background.bottom, at.y + ink.bottom)};
+        }
         x += static_cast<double>(glyph->data.ptqD.x.QuadPart) / kOne32;
         y += static_cast<double>(glyph->data.ptqD.y.QuadPart) / kOne32;
     }
-    return TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), nullptr);
+    STROBJ* made =
+        TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), &background);
+    if (GlyphString* string = StringOf(made)) {
+        string->text.assign(text, text + count);
+        string->text.push_back(0);
+        string->so.pwszOrg = string->text.data();
+    }
+    return made;
 }

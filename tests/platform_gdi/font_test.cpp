@@ -5,6 +5,7 @@
 #include <winddi.h>
 
 #include "tzgdi/drawing.h"
+#include "tzgdi/floatl.h"
 #include "tzgdi/fonts.h"
 
 #include <cmath>
@@ -253,3 +254,71 @@ TEST(Fonts, TextPositionsAndItsStringEnumeration) {
 }
 
 } // namespace
+
+// The transform takes the face's design units to device pixels: the em of 2048 units becomes the
+// font's em in pixels along the glyphs' up, and the baseline turns with the escapement.
+TEST(Fonts, NotionalTransformAndMetrics) {
+    struct Case {
+        const char* name;
+        const char16_t* face;
+        LONG escapement;
+        POINTL baseline; // of 2048 units
+        POINTL up;
+        const char16_t* faceName;
+    };
+    const Case cases[] = {
+        {"upright", u"DejaVu Sans", 0, {100, 0}, {0, -100}, u"DejaVu Sans"},
+        {"up the page", u"DejaVu Sans", 900, {0, -100}, {-100, 0}, u"DejaVu Sans"},
+        {"vertical form", u"@IPAGothic", 2700, {0, 100}, {100, 0}, u"@IPAGothic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FontPtr font = MakeFont(c.face, -100, c.escapement);
+        ASSERT_NE(font, nullptr);
+        const IFIMETRICS* ifi = FONTOBJ_pifi(font.get());
+        ASSERT_NE(ifi, nullptr);
+        EXPECT_EQ(ifi->fwdUnitsPerEm, 2048);
+        EXPECT_NE(ifi->flInfo & FM_INFO_TECH_TRUETYPE, 0u);
+        EXPECT_EQ(ifi->flInfo & FM_INFO_RETURNS_STROKES, 0u);
+        const auto* name = reinterpret_cast<const char16_t*>(reinterpret_cast<const BYTE*>(ifi) +
+                                                             ifi->dpwszFaceName);
+        EXPECT_EQ(std::u16string(name), c.faceName);
+        XFORMOBJ* transform = FONTOBJ_pxoGetXform(font.get());
+        ASSERT_NE(transform, nullptr);
+        POINTL points[2] = {{2048, 0}, {0, 2048}};
+        ASSERT_TRUE(XFORMOBJ_bApplyXform(transform, XF_LTOL, 2, points, points));
+        EXPECT_EQ(points[0].x, c.baseline.x);
+        EXPECT_EQ(points[0].y, c.baseline.y);
+        EXPECT_EQ(points[1].x, c.up.x);
+        EXPECT_EQ(points[1].y, c.up.y);
+    }
+}
+
+TEST(Fonts, TransformModesAndOverflow) {
+    const XFORML m = {tzgdi::FloatL(2), tzgdi::FloatL(0), tzgdi::FloatL(0),
+                      tzgdi::FloatL(4), tzgdi::FloatL(1), tzgdi::FloatL(-1)};
+    XFORMOBJ* transform = TzGdiCreateTransform(&m);
+    POINTL p = {3, 5};
+    ASSERT_TRUE(XFORMOBJ_bApplyXform(transform, XF_LTOL, 1, &p, &p));
+    EXPECT_EQ(p.x, 7);
+    EXPECT_EQ(p.y, 19);
+    ASSERT_TRUE(XFORMOBJ_bApplyXform(transform, XF_INV_LTOL, 1, &p, &p));
+    EXPECT_EQ(p.x, 3);
+    EXPECT_EQ(p.y, 5);
+    POINTFIX fixed = {};
+    ASSERT_TRUE(XFORMOBJ_bApplyXform(transform, XF_LTOFX, 1, &p, &fixed));
+    EXPECT_EQ(fixed.x, 7 * 16);
+    EXPECT_EQ(fixed.y, 19 * 16);
+    ASSERT_TRUE(XFORMOBJ_bApplyXform(transform, XF_INV_FXTOL, 1, &fixed, &p));
+    EXPECT_EQ(p.x, 3);
+    POINTL far = {0x7FFFFFFF, 0};
+    EXPECT_FALSE(XFORMOBJ_bApplyXform(transform, XF_LTOL, 1, &far, &far));
+    EXPECT_FALSE(XFORMOBJ_bApplyXform(transform, 7, 1, &p, &p));
+    EXPECT_FALSE(XFORMOBJ_bApplyXform(nullptr, XF_LTOL, 1, &p, &p));
+    TzGdiDeleteTransform(transform);
+    const XFORML flat = {tzgdi::FloatL(1), tzgdi::FloatL(1), tzgdi::FloatL(1),
+                         tzgdi::FloatL(1), tzgdi::FloatL(0), tzgdi::FloatL(0)};
+    XFORMOBJ* singular = TzGdiCreateTransform(&flat);
+    EXPECT_FALSE(XFORMOBJ_bApplyXform(singular, XF_INV_LTOL, 1, &p, &p));
+    TzGdiDeleteTransform(singular);
+}

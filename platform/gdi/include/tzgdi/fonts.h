@@ -21,7 +21,8 @@ VOID WINAPI TzGdiDeleteFont(FONTOBJ* font);
 const char* WINAPI TzGdiFontFamily(FONTOBJ* font);
 
 // The glyphs of `count` UTF-16 units of `text` with the first glyph's origin at `origin`, each
-// following the advance of the one before along the baseline. Delete with TzGdiDeleteString;
+// following the advance of the one before along the baseline; the string keeps the text
+// (pwszOrg) and the glyphs' ink bounds as its background rectangle. Delete with TzGdiDeleteString;
 // the glyphs' bits belong to the font, which must outlive the string.
 STROBJ* WINAPI TzGdiCreateText(FONTOBJ* font, const WCHAR* text, ULONG count, POINTL origin);
 
