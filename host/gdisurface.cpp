@@ -576,47 +576,24 @@ bool GdiSurface::Stretch(HSURF image, const RECTL& to, const Region& region, std
 
 bool GdiSurface::Text(POINT at, const std::string& utf8, LONG height, Rgb colour,
                       const Region& region, std::string* error) {
-    std::vector<GlyphImage> glyphs;
-    if (!RenderGlyphs(utf8, height, &glyphs, error)) {
+    TextLine line;
+    if (!MakeTextLine(utf8, height, {at.x - origin_.x, at.y - origin_.y}, &line, error)) {
         return false;
     }
-    // Each glyph's bits follow its GLYPHBITS header in one block, as GDI keeps them.
-    std::vector<std::vector<BYTE>> blocks;
-    std::vector<GLYPHDEF> defs(glyphs.size());
-    std::vector<GLYPHPOS> positions;
-    RECTL bounds = {at.x, at.y, at.x, at.y};
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const GlyphImage& g = glyphs[i];
-        std::vector<BYTE> block(sizeof(GLYPHBITS) + g.bits.size());
-        auto* bits = reinterpret_cast<GLYPHBITS*>(block.data());
-        bits->ptlOrigin = g.origin;
-        bits->sizlBitmap = g.size;
-        std::copy(g.bits.begin(), g.bits.end(), block.data() + offsetof(GLYPHBITS, aj));
-        blocks.push_back(std::move(block));
-        defs[i].pgb = reinterpret_cast<GLYPHBITS*>(blocks.back().data());
-        const POINTL place = {at.x + g.position.x, at.y + g.position.y};
-        positions.push_back(
-            GLYPHPOS{static_cast<HGLYPH>(i), &defs[i], {place.x - origin_.x, place.y - origin_.y}});
-        const LONG left = place.x + g.origin.x;
-        const LONG top = place.y + g.origin.y;
-        bounds = {std::min(bounds.left, left), std::min(bounds.top, top),
-                  std::max(bounds.right, left + g.size.cx),
-                  std::max(bounds.bottom, top + g.size.cy)};
-    }
-    const Call call(*this, region, bounds);
-    if (call.skipped || positions.empty()) {
+    STROBJ* string = line.string.get();
+    const RECTL onPage = Moved(string->rclBkGround, {-origin_.x, -origin_.y});
+    const Call call(*this, region, onPage);
+    if (call.skipped || string->cGlyphs == 0) {
         return true;
     }
-    StringPtr string(
-        TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), nullptr));
     BrushPtr fore(MakeBrush(colour));
     POINTL brushOrigin = kBrushOrigin;
     const MIX mix = R2_COPYPEN | R2_NOP << 8;
     const bool hooked = Hooks(HOOK_TEXTOUT) && entries_.textOut != nullptr;
     const BOOL ok = hooked
-                        ? entries_.textOut(surface_, string.get(), nullptr, call.clip.get(),
+                        ? entries_.textOut(surface_, string, line.font.get(), call.clip.get(),
                                            nullptr, nullptr, fore.get(), nullptr, &brushOrigin, mix)
-                        : EngTextOut(surface_, string.get(), nullptr, call.clip.get(), nullptr,
+                        : EngTextOut(surface_, string, line.font.get(), call.clip.get(), nullptr,
                                      nullptr, fore.get(), nullptr, &brushOrigin, mix);
     if (!ok) {
         *error = "a line of text failed";

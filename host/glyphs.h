@@ -1,24 +1,31 @@
-// Glyph images of a line of text, as GDI hands them to a driver: one bit per pixel, placed
-// relative to the glyph's position on the baseline.
+// A line of text as GDI hands it to a driver: the font realised on the device and the string of
+// its glyphs at their device positions.
 #pragma once
 
 #include <windows.h>
+#include <winddi.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace tzhost {
 
-struct GlyphImage {
-    POINTL position; // on the baseline, from the start of the text
-    POINTL origin;   // top left corner of the bits from the position
-    SIZEL size;
-    std::vector<BYTE> bits; // rows of (width + 7) / 8 bytes, leftmost pixel in the high bit
+struct FontDeleter {
+    void operator()(FONTOBJ* font) const;
+};
+struct StringDeleter {
+    void operator()(STROBJ* string) const;
 };
 
-// The glyphs of `utf8` at an em height of `height` pixels; false with the reason when text
-// cannot be rendered.
-bool RenderGlyphs(const std::string& utf8, LONG height, std::vector<GlyphImage>* glyphs,
+struct TextLine {
+    std::unique_ptr<FONTOBJ, FontDeleter> font;
+    std::unique_ptr<STROBJ, StringDeleter> string; // declared last: freed before its font
+};
+
+// `utf8` at an em height of `height` pixels with its baseline starting at `origin`, in the sans
+// serif face (a Japanese one when the text holds Japanese characters); false with the reason
+// when the text cannot be drawn.
+bool MakeTextLine(const std::string& utf8, LONG height, POINTL origin, TextLine* line,
                   std::string* error);
 
 } // namespace tzhost

@@ -3,8 +3,10 @@
 
 namespace tzhost {
 
-bool RenderGlyphs(const std::string&, LONG, std::vector<GlyphImage>* glyphs, std::string* error) {
-    glyphs->clear();
+void FontDeleter::operator()(FONTOBJ*) const {}
+void StringDeleter::operator()(STROBJ*) const {}
+
+bool MakeTextLine(const std::string&, LONG, POINTL, TextLine*, std::string* error) {
     *error = "this host draws no text";
     return false;
 }

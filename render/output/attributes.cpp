@@ -32,6 +32,7 @@ void ResetPenAttributes(PlotWriter* writer) {
         dash = 0;
     }
     ResetLineCaches(writer);
+    writer->labels = {};
 }
 
 } // namespace tzrender

@@ -6,7 +6,7 @@
 
 namespace tzrender {
 
-// Every attribute unknown: the next request of each sends its command.
+// Every attribute unknown: the next request of each sends its command; the labels start afresh.
 void ResetPenAttributes(PlotWriter* writer);
 
 // Line end, join, miter limit and clip window unknown (at every page start).

@@ -57,6 +57,15 @@ struct PenAttributes {
     LONG clipWindow[4];
 };
 
+// The labels' state on the page; all zero at the page header.
+struct LabelState {
+    WORD flags;        // kLabel* of render/vector/labels.h
+    WORD fonts;        // low byte the standard font's symbol set, high byte 1 when it is selected;
+                       // 0 before the page's fonts are defined
+    LONG size[2];      // last ";SI" width and height, 0.1 mm
+    LONG direction[2]; // last ";DI" run and rise
+};
+
 // What device pixels become in plotter units.
 struct PlotTransform {
     DWORD orientation;
@@ -72,6 +81,7 @@ struct PlotWriter {
     SpoolState spool;
     PenState pen;
     PenAttributes attributes;
+    LabelState labels;
     PlotTransform transform;
 };
 

@@ -56,7 +56,11 @@ void PutPolyline(PlotWriter* writer, const CHAR* flags, LONG x, LONG y) {
 } // namespace
 
 void PutCmd(PlotWriter* writer, const CHAR* text) {
-    Append(writer, text, std::strlen(text));
+    PutCmdBytes(writer, text, std::strlen(text));
+}
+
+void PutCmdBytes(PlotWriter* writer, const CHAR* bytes, size_t length) {
+    Append(writer, bytes, length);
     writer->pen.peClosed = kPeClosed;
 }
 

@@ -11,6 +11,8 @@ namespace tzrender {
 
 // HP-GL/2 text as given.
 void PutCmd(PlotWriter* writer, const CHAR* text);
+// HP-GL/2 text of `length` bytes, which may hold zero bytes (a two-byte label's terminator).
+void PutCmdBytes(PlotWriter* writer, const CHAR* bytes, size_t length);
 // prefix, then a and b in decimal: ";PS2040,2910".
 void PutCmdPair(PlotWriter* writer, const CHAR* prefix, LONG a, LONG b);
 // prefix, then four numbers separated by commas.

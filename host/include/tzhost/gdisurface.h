@@ -193,7 +193,7 @@ public:
     bool Paint(const Brush& brush, const Region& clip, MIX mix, std::string* error);
     // The image scaled into `to`; a rectangle running backwards mirrors it.
     bool Stretch(HSURF image, const RECTL& to, const Region& clip, std::string* error);
-    // A line of text from the host's glyphs: its baseline starts at `at`, `height` is the em
+    // A line of text in the platform's fonts: its baseline starts at `at`, `height` is the em
     // height in pixels.
     bool Text(POINT at, const std::string& utf8, LONG height, Rgb colour, const Region& clip,
               std::string* error);
