@@ -19,9 +19,9 @@ constexpr MIX kCopyBoth = 0x0D0D;
 class AnsiText {
 public:
     explicit AnsiText(const STROBJ* string)
-        : capacity_(std::max<ULONG>(string->cGlyphs, 1) * 2),
+        : text_(string->pwszOrg != nullptr), capacity_(std::max<ULONG>(string->cGlyphs, 1) * 2),
           bytes_(static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, capacity_))) {
-        if (bytes_ == nullptr || string->pwszOrg == nullptr) {
+        if (bytes_ == nullptr || !text_) {
             return;
         }
         USHORT oem = 0;
@@ -40,11 +40,13 @@ public:
     AnsiText(const AnsiText&) = delete;
     AnsiText& operator=(const AnsiText&) = delete;
 
-    bool Allocated() const { return bytes_ != nullptr; }
+    // False without a buffer or without the string's characters, which the labels are made of.
+    bool Ready() const { return bytes_ != nullptr && text_; }
     ULONG Length() const { return length_; }
     BYTE operator[](ULONG i) const { return bytes_[i]; }
 
 private:
+    bool text_;
     ULONG capacity_;
     BYTE* bytes_;
     ULONG length_ = 0;
@@ -70,7 +72,7 @@ BOOL WriteLabels(DevData* dev, STROBJ* string, FONTOBJ* font, const RECTL* extra
     SetMergeFromMix(dev, mix & 0xFF, true);
     const LabelFont labelFont = FontSetUp(dev, font, FONTOBJ_pxoGetXform(font));
     const AnsiText text(string);
-    if (!text.Allocated()) {
+    if (!text.Ready()) {
         return FALSE;
     }
     ULONG at = 0;

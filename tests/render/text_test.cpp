@@ -439,6 +439,11 @@ TEST_F(TextTest, EntryChecksAndTheClipWindow) {
                             nullptr, 0x0D0D));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(Taken(), "");
+    // Labels are made of the string's characters: a string without them is refused.
+    STROBJ* bare = TzGdiCreateString(string->pgp, string->cGlyphs, nullptr);
+    strings_.push_back(bare);
+    EXPECT_FALSE(Draw(bare, font));
+    EXPECT_EQ(Count(Taken(), ";LB"), 0u);
     // A rectangle clip sets the window, drawn or not; another clip removes it.
     clip->iDComplexity = DC_RECT;
     clip->rclBounds = {10, 20, 500, 900};

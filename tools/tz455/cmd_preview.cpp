@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "fontcaches.h"
 #include "job_file.h"
 #include "outputfile.h"
 #include "preview.h"
@@ -99,6 +100,7 @@ int Preview(int argc, char** argv) {
     }
     OutputFile picture(output, {job});
     const tzjobview::JobFile file(job);
+    const FontCaches caches;
     std::unique_ptr<tzjobview::Canvas> page;
     std::vector<std::string> warnings;
     options.warnings = &warnings;

@@ -1,12 +1,10 @@
 #include "drawings.h"
 
+#include "fontcaches.h"
 #include "job_file.h"
 #include "tzemf/error.h"
 #include "tzhost/emf.h"
 #include "tzhost/jobdevmode.h"
-
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,18 +60,6 @@ void ReportSkipped(const std::string& file, const tzhost::EmfReport& report, boo
                      skipped, skipped == 1 ? "" : "s");
     }
 }
-
-// Text leaves glyph caches behind in Cairo and fontconfig; they go when the drawings are
-// printed, so that the process ends owning nothing.
-struct FontCaches {
-    FontCaches() = default;
-    FontCaches(const FontCaches&) = delete;
-    FontCaches& operator=(const FontCaches&) = delete;
-    ~FontCaches() {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
 
 // 0.1 mm per inch: page sizes are chosen in 0.1 mm.
 constexpr double kTenthsPerInch = 254;
