@@ -25,7 +25,8 @@ BOOL WriteOutlineText(DevData* dev, STROBJ* string, FONTOBJ* font, const RECTL* 
                       const RECTL* opaque, BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush,
                       const POINTL* brushOrigin, MIX mix);
 
-// The glyphs of a bitmap font as one 1-bit picture; false for other fonts.
+// The glyphs of a bitmap font as one 1-bit picture; false for other fonts and when the
+// picture cannot be made.
 BOOL WriteBitmapText(DevData* dev, STROBJ* string, FONTOBJ* font, const RECTL* opaque,
                      BRUSHOBJ* fore, BRUSHOBJ* opaqueBrush, const POINTL* brushOrigin, MIX mix);
 

@@ -490,12 +490,28 @@ TEST_F(TextTest, MethodByTheOutputMethodAndTheFontKind) {
     }
 }
 
-TEST_F(TextTest, BitmapFontFallsBackToLabels) {
+TEST_F(TextTest, BitmapFontAsOnePictureTransparentOrMergedForWhite) {
     FONTOBJ* font = Font(u"DejaVu Sans Mono", -100);
-    font->flFontType = FO_TYPE_RASTER;
-    STROBJ* string = Text(font, u"A", {100, 900});
+    font->flFontType = FO_TYPE_RASTER; // its glyph bits stand for a bitmap font's
+    STROBJ* string = Text(font, u"AB", {100, 900});
     dev->outputMethod = 0x8100;
     ASSERT_TRUE(Draw(string, font));
+    const std::string black = Taken();
+    EXPECT_EQ(Count(black, ";LB"), 0u);
+    EXPECT_EQ(Count(black, "\x1b*p0P"), 1u);
+    EXPECT_EQ(Count(black, "\x1b*p1P"), 1u);
+    EXPECT_EQ(Count(black, "\x1b*v0N"), 1u); // transparent white
+    EXPECT_EQ(Count(black, "\x1b*rC"), 1u);
+    EXPECT_EQ(Count(black, ";MC"), 0u);
+    ASSERT_TRUE(
+        DrvTextOut(&surface, string, font, clip, nullptr, nullptr, white, white, nullptr, 0x0D0D));
+    const std::string light = Taken();
+    EXPECT_EQ(Count(light, ";MC1,238"), 1u);
+    EXPECT_EQ(Count(light, "\x1b*v1N"), 1u);
+    // A picture too large for memory is written as labels.
+    STROBJ* wide = Text(font, u"A", {100, 900});
+    wide->rclBkGround = {0, 0, 0x40000, 0x40000};
+    ASSERT_TRUE(Draw(wide, font));
     EXPECT_EQ(Count(Taken(), ";LB"), 1u);
 }
 
