@@ -59,54 +59,95 @@ void PlanesCodes(BandState& b, int32_t first, int32_t n, const uint16_t* amounts
 #if defined(__SSE2__)
 constexpr int kColour = 4;
 typedef uint16_t Planes4 __attribute__((vector_size(8)));
+typedef uint16_t Planes8 __attribute__((vector_size(16))); // two dots' planes
 typedef uint32_t Words4 __attribute__((vector_size(16)));
 
-Planes4 Load(const uint16_t* from) {
-    Planes4 v;
+template <typename V>
+V Load(const uint16_t* from) {
+    V v;
     std::memcpy(&v, from, sizeof v);
     return v;
 }
 
+// Two dots' planes, each from its own place.
+Planes8 LoadPair(const uint16_t* first, const uint16_t* second) {
+    uint16_t pair[2 * kColour];
+    std::memcpy(pair, first, sizeof(uint16_t) * kColour);
+    std::memcpy(pair + kColour, second, sizeof(uint16_t) * kColour);
+    return Load<Planes8>(pair);
+}
+
+template <typename V>
+using Intervals = std::array<V, kLevelIntervals>;
+
 // The planes' values of interval 1 where `one`, of interval 2 where `two`, else of interval 0.
-Planes4 Pick(const std::array<Planes4, kLevelIntervals>& v, Planes4 one, Planes4 two) {
+template <typename V>
+V Pick(const Intervals<V>& v, V one, V two) {
     return v[0] ^ (one & (v[0] ^ v[1])) ^ (two & (v[0] ^ v[2]));
+}
+
+// A row's interval values for every plane, for one dot and for two.
+struct RowIntervals {
+    uint16_t values[3][kLevelIntervals][2 * kColour]; // from, below, below ^ above
+    const uint16_t* matrices[kLevelIntervals];
+
+    explicit RowIntervals(const BandState& b) {
+        for (int i = 0; i < kLevelIntervals; ++i) {
+            for (int l = 0; l < 2 * kColour; ++l) {
+                const PlaneIntervals& intervals = b.intervals[l % kColour];
+                values[0][i][l] = intervals.from[i];
+                values[1][i][l] = intervals.below[i];
+                values[2][i][l] = intervals.below[i] ^ intervals.above[i];
+            }
+            matrices[i] = Thresholds(b, i, b.rowCounter * b.side);
+        }
+    }
+    template <typename V>
+    Intervals<V> Of(int k) const {
+        return {Load<V>(values[k][0]), Load<V>(values[k][1]), Load<V>(values[k][2])};
+    }
+};
+
+// The codes of dots whose amounts are `a` and interval thresholds `threshold`.
+template <typename V>
+V Codes(const Intervals<V> (&values)[3], V a, const Intervals<V>& threshold) {
+    const V above1 = a > values[0][1], above2 = a > values[0][2];
+    const V one = above1 ^ above2, two = above1 & above2;
+    const V larger = Pick(threshold, one, two) < a;
+    return Pick(values[1], one, two) ^ (larger & Pick(values[2], one, two));
 }
 
 template <>
 void PlanesCodes<kColour>(BandState& b, int32_t first, int32_t n, const uint16_t* amounts) {
     const int mask = b.side - 1;
-    uint16_t planes[3][kLevelIntervals][kColour];
-    const uint16_t* matrices[kLevelIntervals];
-    for (int i = 0; i < kLevelIntervals; ++i) {
-        for (int p = 0; p < kColour; ++p) {
-            const PlaneIntervals& intervals = b.intervals[p];
-            planes[0][i][p] = intervals.from[i];
-            planes[1][i][p] = intervals.below[i];
-            planes[2][i][p] = intervals.below[i] ^ intervals.above[i];
-        }
-        matrices[i] = Thresholds(b, i, b.rowCounter * b.side);
-    }
-    const auto lanes = [&](int k) {
-        return std::array<Planes4, kLevelIntervals>{Load(planes[k][0]), Load(planes[k][1]),
-                                                    Load(planes[k][2])};
-    };
-    const auto from = lanes(0), below = lanes(1), flip = lanes(2);
+    const RowIntervals row(b);
+    const Intervals<Planes4> one[3] = {row.Of<Planes4>(0), row.Of<Planes4>(1), row.Of<Planes4>(2)};
+    const Intervals<Planes8> two[3] = {row.Of<Planes8>(0), row.Of<Planes8>(1), row.Of<Planes8>(2)};
+    const uint16_t* const* m = row.matrices;
+    const auto cell = [&](int32_t j) { return ptrdiff_t{(first + j) & mask} * kColour; };
     for (int32_t j = 0; j < n;) {
         const int32_t column = b.columnOffset + first + j;
-        const int32_t run = std::min(16 - (column & 15), n - j);
+        const int32_t end = j + std::min(16 - (column & 15), n - j);
         Words4 words{};
-        for (const int32_t end = j + run; j < end; ++j) {
-            const Planes4 a = Load(amounts + j * kColour);
-            const Planes4 above1 = a > from[1], above2 = a > from[2];
-            const Planes4 one = above1 ^ above2, two = above1 & above2;
-            const ptrdiff_t at = ptrdiff_t{(first + j) & mask} * kColour;
-            const std::array<Planes4, kLevelIntervals> threshold{
-                Load(matrices[0] + at), Load(matrices[1] + at), Load(matrices[2] + at)};
-            const Planes4 larger = Pick(threshold, one, two) < a;
-            const Planes4 code = Pick(below, one, two) ^ (larger & Pick(flip, one, two));
-            words = (words << 2) | __builtin_convertvector(code, Words4);
+        for (; j + 1 < end; j += 2) {
+            const ptrdiff_t at = cell(j), next = cell(j + 1);
+            const Planes8 codes =
+                Codes(two, Load<Planes8>(amounts + j * kColour),
+                      {LoadPair(m[0] + at, m[0] + next), LoadPair(m[1] + at, m[1] + next),
+                       LoadPair(m[2] + at, m[2] + next)});
+            const Planes4 pair = __builtin_shufflevector(codes, codes, 0, 1, 2, 3) << 2 |
+                                 __builtin_shufflevector(codes, codes, 4, 5, 6, 7);
+            words = words << 4 | __builtin_convertvector(pair, Words4);
         }
-        const int32_t last = column + run - 1;
+        if (j < end) {
+            const ptrdiff_t at = cell(j);
+            const Planes4 code = Codes(
+                one, Load<Planes4>(amounts + j * kColour),
+                {Load<Planes4>(m[0] + at), Load<Planes4>(m[1] + at), Load<Planes4>(m[2] + at)});
+            words = words << 2 | __builtin_convertvector(code, Words4);
+            ++j;
+        }
+        const int32_t last = b.columnOffset + first + j - 1;
         for (int p = 0; p < kColour; ++p) {
             CodeWord word{words[p] << 2 * (15 - (last & 15))};
             word.Store(b.rows[p], last);

@@ -231,11 +231,11 @@ TEST(VariableDots, GrayPageDotsFollowTheLevelModel) {
 }
 
 // Every dot of every plane of a colour photo-like page, in both threshold methods, each plane
-// with its own levels, at a width that ends inside a word.
+// with its own levels, at an odd width that ends inside a word.
 TEST(VariableDots, ColourPageDotsFollowTheLevelModel) {
     const uint16_t odd[3] = {3920, 2640, 1200};
     const uint16_t(*levels[4])[3] = {&kShipped, &odd, &odd, &kShipped};
-    const int width = 150, height = 70;
+    const int width = 151, height = 70;
     const std::vector<uint8_t> pixels = PhotoLike(width, height, 3, 5);
     for (int method : {kOrdered, kMatrix}) {
         SCOPED_TRACE(testing::Message() << "method " << method);
