@@ -2,19 +2,14 @@
 // pixels, in every direction) stroked by the built render module's DrvStrokePath into the
 // spool buffer of a vector page. Reports segments per second and the job's bytes per segment.
 #include <windows.h>
-#include <winspool.h>
 
 #include "tzgdi/drawing.h"
-#include "tzhost/host.h"
-#include "tzhost/jobdevmode.h"
-#include "tzplatform/spooler_control.h"
-#include "tzwide.h"
+#include "vector_printer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -23,10 +18,6 @@ constexpr int kSegments = 1000000;
 constexpr int kShortest = 1;
 constexpr int kLongest = 20;
 constexpr LONG kFixOne = 16;
-
-tzhost::WString Wide(const std::string& text) {
-    return tzhost::WString(text.begin(), text.end());
-}
 
 // A random walk of short steps that stays on the page.
 std::vector<POINTFIX> Walk(SIZEL page) {
@@ -52,15 +43,10 @@ using StrokeFn = BOOL(APIENTRY*)(SURFOBJ*, PATHOBJ*, CLIPOBJ*, XFORMOBJ*, BRUSHO
                                  LINEATTRS*, MIX);
 
 void BM_StrokeShortSegments(benchmark::State& state) {
-    const tzhost::WString name = TZW("bench");
-    tzspool::AddPrinter(name, {TZW("TZ-455Pro"), Wide(TZ455GFX), Wide(TZ455DAT), {}, {}});
-    tzspool::SendJobsToFile(name, TZW("/dev/null"));
-    HANDLE printer = nullptr;
-    OpenPrinterW(const_cast<WCHAR*>(name.c_str()), &printer, nullptr);
+    tzbench::VectorPrinter printer(TZW("bench"));
     {
-        const tzhost::RenderDriver driver(Wide(TZ455GFX));
-        const auto job = tzhost::BuildJobDevmode(printer, driver.Module(), {});
-        tzhost::PrinterDc dc(driver, printer, &job->dm, name);
+        const tzhost::RenderDriver& driver = printer.Driver();
+        tzhost::PrinterDc& dc = printer.Dc();
         const std::vector<POINTFIX> walk = Walk(dc.PageSize());
         PATHOBJ* path = EngCreatePath();
         PATHOBJ_bMoveTo(path, walk[0]);
@@ -79,15 +65,13 @@ void BM_StrokeShortSegments(benchmark::State& state) {
                    R2_COPYPEN | R2_COPYPEN << 8);
             dc.SendPage();
             dc.EndDoc();
-            bytes = tzspool::Jobs(name).back().written;
+            bytes = tzspool::Jobs(printer.Name()).back().written;
         }
         state.SetItemsProcessed(state.iterations() * (kSegments - 1));
         state.counters["bytes_per_segment"] = static_cast<double>(bytes) / (kSegments - 1);
         TzGdiDeleteBrush(pen);
         EngDeletePath(path);
     }
-    ClosePrinter(printer);
-    tzspool::RemovePrinter(name);
 }
 BENCHMARK(BM_StrokeShortSegments)->Unit(benchmark::kMillisecond);
 
