@@ -48,6 +48,7 @@ void OnVectorPages(
         dc.SendPage();
         dc.EndDoc();
     }
+    state.counters["job_bytes"] = static_cast<double>(tzspool::Jobs(printer.Name()).back().written);
 }
 
 using BitBltFn = BOOL(APIENTRY*)(SURFOBJ*, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, POINTL*,
