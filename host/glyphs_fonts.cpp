@@ -16,29 +16,14 @@ constexpr char16_t kLatinFace[] = u"DejaVu Sans";
 constexpr char16_t kJapaneseFace[] = u"IPAGothic";
 constexpr char32_t kFirstJapanese = 0x2E80; // CJK radicals, kana, kanji, full-width forms
 
-// The UTF-16 of `utf8`; malformed sequences become U+FFFD.
+// The UTF-16 of `utf8`, as the platform's UTF-8 code page reads it.
 std::u16string Utf16(const std::string& utf8) {
-    std::u16string text;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = (lead < 0x80 || lead >= 0xC2) && lead < 0xF5 && i + length <= utf8.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = c << 6 | (next & 0x3F);
-        }
-        i += valid ? length : 1;
-        if (!valid || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-            c = 0xFFFD;
-        }
-        if (c >= 0x10000) {
-            text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            text += static_cast<char16_t>(c);
-        }
+    const auto bytes = static_cast<int>(utf8.size());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, nullptr, 0);
+    std::u16string text(static_cast<size_t>(std::max(units, 0)), u'\0');
+    if (units > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, reinterpret_cast<WCHAR*>(text.data()),
+                            units);
     }
     return text;
 }

@@ -118,18 +118,6 @@ void SetResolvedPen(DevData* dev, ULONG colour, LONG pen) {
     cached = colour;
 }
 
-// The smallest n with n * n >= value.
-LONG CeilSqrt(int64_t value) {
-    auto n = static_cast<int64_t>(std::sqrt(static_cast<double>(value)));
-    while (n * n < value) {
-        ++n;
-    }
-    while (n > 0 && (n - 1) * (n - 1) >= value) {
-        --n;
-    }
-    return static_cast<LONG>(n);
-}
-
 // A geometric length in world units as device pixels by the transform's kind; at least 1.
 LONG DeviceLength(float length, ULONG kind, const XFORML& m) {
     LONG pixels = 1;
@@ -213,6 +201,17 @@ void PlanCosmetic(const DevData* dev, const LINEATTRS& line, LinePlan* plan) {
 }
 
 } // namespace
+
+LONG CeilSqrt(int64_t value) {
+    auto n = static_cast<int64_t>(std::sqrt(static_cast<double>(value)));
+    while (n * n < value) {
+        ++n;
+    }
+    while (n > 0 && (n - 1) * (n - 1) >= value) {
+        --n;
+    }
+    return static_cast<LONG>(n);
+}
 
 void SetMergeFromMix(DevData* dev, ULONG mix, bool penForm) {
     const LONG value = mix >= 1 && mix <= 16

@@ -9,9 +9,14 @@
 
 #include "render/core/devdata.h"
 
+#include <cstdint>
+
 namespace tzvector {
 
 using tzrender::DevData;
+
+// The smallest n with n * n >= value: lengths of device vectors, rounded up.
+LONG CeilSqrt(int64_t value);
 
 // Mix code 1-16 (R2_*); the pen form for lines and fills, the source form for transfers.
 void SetMergeFromMix(DevData* dev, ULONG mix, bool penForm);

@@ -6,9 +6,9 @@
 #include "render/output/format.h"
 #include "render/output/transform.h"
 #include "render/output/writer.h"
+#include "render/vector/attributes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -65,18 +65,6 @@ POINTL Oriented(const DevData* dev, POINTL d) {
     const POINTL origin = tzrender::ToPlotter(unit, 0, 0);
     const POINTL end = tzrender::ToPlotter(unit, d.x, d.y);
     return {end.x - origin.x, end.y - origin.y};
-}
-
-// The smallest n with n * n >= value.
-LONG CeilSqrt(int64_t value) {
-    auto n = static_cast<int64_t>(std::sqrt(static_cast<double>(value)));
-    while (n * n < value) {
-        ++n;
-    }
-    while (n > 0 && (n - 1) * (n - 1) >= value) {
-        --n;
-    }
-    return static_cast<LONG>(n);
 }
 
 // The length of the notional vector (0, units) on the device, 28.4.

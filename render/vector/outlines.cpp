@@ -5,6 +5,7 @@
 #include "render/vector/attributes.h"
 #include "render/vector/brushes.h"
 #include "render/vector/glyphrun.h"
+#include "render/vector/pathrecords.h"
 #include "render/vector/text.h"
 
 #include <algorithm>
@@ -73,20 +74,6 @@ POINTFIX DrawRecord(DevData* dev, const PATHDATA& record, ULONG first, POINTFIX 
         tzrender::PenMove(&dev->writer, kPenDraw, current);
     }
     return current;
-}
-
-// Calls visit(record, more) for every record of the path.
-template <typename Visit>
-void EachRecord(PATHOBJ* path, Visit visit) {
-    PATHOBJ_vEnumStart(path);
-    BOOL more = TRUE;
-    while (more) {
-        PATHDATA record = {};
-        more = PATHOBJ_bEnum(path, &record);
-        if (record.count != 0 && record.pptfx != nullptr) {
-            visit(record, more != FALSE);
-        }
-    }
 }
 
 void FillGlyph(DevData* dev, PATHOBJ* path, POINTFIX origin) {

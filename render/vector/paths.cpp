@@ -7,6 +7,7 @@
 #include "render/output/writer.h"
 #include "render/vector/attributes.h"
 #include "render/vector/brushes.h"
+#include "render/vector/pathrecords.h"
 
 namespace tzvector {
 namespace {
@@ -45,20 +46,6 @@ bool InsideClip(DevData* dev, PATHOBJ* path, const CLIPOBJ* clip, Bounds kind) {
     RECTFX bounds = {};
     PATHOBJ_vGetBounds(path, &bounds);
     return SetClipForBounds(dev, clip, bounds, kind);
-}
-
-// Calls visit(record, more) for every record of the path.
-template <typename Visit>
-void EachRecord(PATHOBJ* path, Visit visit) {
-    PATHOBJ_vEnumStart(path);
-    BOOL more = TRUE;
-    while (more) {
-        PATHDATA record = {};
-        more = PATHOBJ_bEnum(path, &record);
-        if (record.count != 0 && record.pptfx != nullptr) {
-            visit(record, more != FALSE);
-        }
-    }
 }
 
 // Draws to the record's points from `first` on, after the Bezier marker for curves.
