@@ -263,60 +263,68 @@ Values Pick(const RowValues& r, Values one, Values two) {
     return v0 ^ (one & (v0 ^ r.interval[1].*Field)) ^ (two & (v0 ^ r.interval[2].*Field));
 }
 
+// Convert's smoothing and planning of eight values from value i on, into the lanes; returns
+// the new carries.
+Values SmoothLanes(const RowValues& r, Values a, Values u, int32_t i, DotLanes& d) {
+    const Values suppressed = a == 0;
+    a += suppressed & kZeroInk;
+    const Values at1 = a >= r.interval[1].from, at2 = a >= r.interval[2].from;
+    const Values one = at1 ^ at2, two = at1 & at2;
+    const Values from = Pick<&IntervalValues::from>(r, one, two);
+    const Values to = Pick<&IntervalValues::to>(r, one, two);
+    const Values threshold = Pick<&IntervalValues::threshold>(r, one, two);
+    const Values cap = Pick<&IntervalValues::cap>(r, one, two);
+    // An amount equal to a level stays; below the middle it moves up towards a larger
+    // carry, from the middle on down towards a smaller one.
+    const Values moves = (a != from) & (a != to);
+    const Values up = moves & (a < threshold) & (u > from) & (u > a);
+    const Values down = moves & (a >= threshold) & (u < a);
+    const Values t = up     ? (a + (u < cap ? u : cap)) >> 1
+                     : down ? ((u > from ? u : from) + a + 1) >> 1
+                            : a;
+    const Values keep = ~suppressed;
+    std::memcpy(d.amount + i, &t, sizeof t);
+    const Values below = threshold - 1;
+    std::memcpy(d.threshold + i, &below, sizeof below);
+    std::memcpy(d.from + i, &from, sizeof from);
+    const Values span = to - from;
+    std::memcpy(d.span + i, &span, sizeof span);
+    const Values code = Pick<&IntervalValues::below>(r, one, two) & keep;
+    std::memcpy(d.below + i, &code, sizeof code);
+    const Values flip = Pick<&IntervalValues::flip>(r, one, two) & keep;
+    std::memcpy(d.flip + i, &flip, sizeof flip);
+    return t;
+}
+
 // Convert's smoothing and planning for pixels [start, start + n) at one dot each, eight values
-// at a time; false, with the carries unchanged, when a value is too large for the lanes.
+// at a time; false, with nothing changed, when a value is too large for the lanes.
 bool SmoothInLanes(const BandState& b, const RowValues& r, const uint16_t* amounts, int32_t start,
                    int32_t n, DotLanes& d) {
     const int32_t values = n * kColour;
-    const int32_t padded = (values + kLanes - 1) / kLanes * kLanes;
-    alignas(16) uint16_t inks[kChunkDots * kColour];
-    alignas(16) uint16_t above[kChunkDots * kColour];
     uint16_t* const carry = b.carry + int64_t{start} * kColour;
-    std::memcpy(inks, amounts, sizeof(uint16_t) * values);
-    std::memcpy(above, carry, sizeof(uint16_t) * values);
-    std::memset(inks + values, 0, sizeof(uint16_t) * (padded - values));
-    std::memset(above + values, 0, sizeof(uint16_t) * (padded - values));
-    Values bits{};
-    for (int32_t i = 0; i < padded; i += kLanes) {
+    uint16_t bits = 0;
+    for (int32_t i = 0; i < values; ++i) {
+        bits |= amounts[i] | carry[i];
+    }
+    if (bits > kLaneLimit) {
+        return false;
+    }
+    const int32_t whole = values / kLanes * kLanes;
+    for (int32_t i = 0; i < whole; i += kLanes) {
         Values a, u;
-        std::memcpy(&a, inks + i, sizeof a);
-        std::memcpy(&u, above + i, sizeof u);
-        bits |= a | u;
-        const Values suppressed = a == 0;
-        a += suppressed & kZeroInk;
-        const Values at1 = a >= r.interval[1].from, at2 = a >= r.interval[2].from;
-        const Values one = at1 ^ at2, two = at1 & at2;
-        const Values from = Pick<&IntervalValues::from>(r, one, two);
-        const Values to = Pick<&IntervalValues::to>(r, one, two);
-        const Values threshold = Pick<&IntervalValues::threshold>(r, one, two);
-        const Values cap = Pick<&IntervalValues::cap>(r, one, two);
-        // An amount equal to a level stays; below the middle it moves up towards a larger
-        // carry, from the middle on down towards a smaller one.
-        const Values moves = (a != from) & (a != to);
-        const Values up = moves & (a < threshold) & (u > from) & (u > a);
-        const Values down = moves & (a >= threshold) & (u < a);
-        const Values t = up     ? (a + (u < cap ? u : cap)) >> 1
-                         : down ? ((u > from ? u : from) + a + 1) >> 1
-                                : a;
-        const Values keep = ~suppressed;
-        std::memcpy(above + i, &t, sizeof t);
-        std::memcpy(d.amount + i, &t, sizeof t);
-        const Values below = threshold - 1;
-        std::memcpy(d.threshold + i, &below, sizeof below);
-        std::memcpy(d.from + i, &from, sizeof from);
-        const Values span = to - from;
-        std::memcpy(d.span + i, &span, sizeof span);
-        const Values code = Pick<&IntervalValues::below>(r, one, two) & keep;
-        std::memcpy(d.below + i, &code, sizeof code);
-        const Values flip = Pick<&IntervalValues::flip>(r, one, two) & keep;
-        std::memcpy(d.flip + i, &flip, sizeof flip);
+        std::memcpy(&a, amounts + i, sizeof a);
+        std::memcpy(&u, carry + i, sizeof u);
+        const Values t = SmoothLanes(r, a, u, i, d);
+        std::memcpy(carry + i, &t, sizeof t);
     }
-    for (int l = 0; l < kLanes; ++l) {
-        if ((bits[l] & ~kLaneLimit) != 0) {
-            return false;
-        }
+    // An odd pixel count leaves one pixel: the lanes past it are smoothed from nothing.
+    if (whole < values) {
+        Values a{}, u{};
+        std::memcpy(&a, amounts + whole, sizeof(uint16_t) * kColour);
+        std::memcpy(&u, carry + whole, sizeof(uint16_t) * kColour);
+        const Values t = SmoothLanes(r, a, u, whole, d);
+        std::memcpy(carry + whole, &t, sizeof(uint16_t) * kColour);
     }
-    std::memcpy(carry, above, sizeof(uint16_t) * values);
     return true;
 }
 
@@ -372,10 +380,9 @@ void ColourRow(BandState& b, Row<kColour>& row, int32_t white) {
         const int32_t start = row.leftToRight ? done : b.dots - done - n;
         ChunkAmounts<kColour>(b, white, start, n, amounts);
         if (oneToOne && SmoothInLanes(b, values, amounts, start, n, lanes)) {
-            for (int32_t k = 0; k < n; ++k) {
-                row.fetched = row.source.pixel;
-                row.leftToRight ? row.source.Forward() : row.source.Backward();
-            }
+            // The chunk's last pixel, and the next chunk's first.
+            row.fetched = row.leftToRight ? start + n - 1 : start;
+            row.source = SourceStep::At(row.leftToRight ? start + n : std::max(start - 1, 0), 100);
         } else {
             PlanChunk(b, row, amounts, n, plans);
             PlansToLanes(row, plans, n, lanes);
