@@ -368,9 +368,10 @@ void DiffuseInLanes(const BandState& b, Row<kColour>& row, const DotLanes& d, in
     std::memcpy(row.ahead, &ahead, sizeof ahead);
 }
 
-// Colour rows with the planes side by side: pixels at one dot each smoothed in lanes too.
+// Colour rows at one dot per pixel with the planes side by side, smoothed in lanes too where
+// the values fit them.
 void ColourRow(BandState& b, Row<kColour>& row, int32_t white) {
-    const bool oneToOne = b.scaleX == 100 && LevelsFitLanes(row);
+    const bool fits = LevelsFitLanes(row);
     const RowValues values = ValuesOf(row);
     uint16_t amounts[kChunkDots * kColour];
     Plan plans[kChunkDots * kColour];
@@ -379,7 +380,7 @@ void ColourRow(BandState& b, Row<kColour>& row, int32_t white) {
         const int32_t n = std::min(kChunkDots, b.dots - done);
         const int32_t start = row.leftToRight ? done : b.dots - done - n;
         ChunkAmounts<kColour>(b, white, start, n, amounts);
-        if (oneToOne && SmoothInLanes(b, values, amounts, start, n, lanes)) {
+        if (fits && SmoothInLanes(b, values, amounts, start, n, lanes)) {
             // The chunk's last pixel, and the next chunk's first.
             row.fetched = row.leftToRight ? start + n - 1 : start;
             row.source = SourceStep::At(row.leftToRight ? start + n : std::max(start - 1, 0), 100);
@@ -425,14 +426,16 @@ void VariableDiffusionRow(BandState& b) {
     row.source = SourceStep::At(row.leftToRight ? 0 : b.dots - 1, b.scaleX);
     const int32_t white = FirstWhiteDot(b);
 #if defined(__SSE2__)
+    // Repeated or skipped pixels are planned one by one, which the lanes would not repay.
     if constexpr (Planes == kColour) {
-        ColourRow(b, row, white);
-    } else {
-        PlaneRow(b, row, white);
+        if (b.scaleX == 100) {
+            ColourRow(b, row, white);
+            EndRow(b, row);
+            return;
+        }
     }
-#else
-    PlaneRow(b, row, white);
 #endif
+    PlaneRow(b, row, white);
     EndRow(b, row);
 }
 
