@@ -97,15 +97,7 @@ const NearestEntry::Cube& NearestEntry::CandidatesOf(ULONG colour) {
     return found;
 }
 
-ULONG NearestEntry::Of(ULONG colour) {
-    colour &= 0xFFFFFF;
-    if (greyRamp_) {
-        // 3 (i - s / 3)^2 plus a constant, s the components' sum: least at the integer nearest
-        // s / 3, which is never halfway.
-        return static_cast<ULONG>(Component(colour, 0) + Component(colour, 1) +
-                                  Component(colour, 2) + 1) /
-               3;
-    }
+ULONG NearestEntry::Searched(ULONG colour) {
     Remembered& slot = remembered_[RememberedSlot(colour)];
     if (slot.colour == colour) {
         return slot.index;

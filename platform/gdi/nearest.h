@@ -15,7 +15,10 @@ public:
     // Throws std::bad_alloc.
     explicit NearestEntry(std::vector<ULONG> entries);
 
-    ULONG Of(ULONG colour);
+    ULONG Of(ULONG colour) {
+        colour &= 0xFFFFFF;
+        return greyRamp_ ? GreyOf(colour) : Searched(colour);
+    }
 
 private:
     struct Cube {
@@ -28,6 +31,12 @@ private:
     };
     static constexpr ULONG kNothing = 0xFFFFFFFF;
 
+    // 3 (i - s / 3)^2 plus a constant, s the components' sum: least at the integer nearest
+    // s / 3, which is never halfway.
+    static ULONG GreyOf(ULONG colour) {
+        return ((colour & 0xFF) + (colour >> 8 & 0xFF) + (colour >> 16 & 0xFF) + 1) / 3;
+    }
+    ULONG Searched(ULONG colour);
     const Cube& CandidatesOf(ULONG colour);
 
     std::vector<ULONG> entries_;

@@ -113,6 +113,13 @@ void ConvertChunk(const BandJob& job, const BandWalk& walk, int32_t first, int32
         for (int p = 0; p < Pixel::kPlanes; ++p) {
             rows[p] = job.planes[p] + r * stride;
         }
+        if (walk.pixelStep == 1) {
+            // Pixels side by side, as a grey band holds them: a loop the compiler vectorises.
+            for (int32_t c = 0; c < walk.columns; ++c) {
+                pixel.Put(line + c, rows, c);
+            }
+            continue;
+        }
         const uint8_t* src = line;
         for (int32_t c = 0; c < walk.columns; ++c, src += walk.pixelStep) {
             pixel.Put(src, rows, c);

@@ -92,47 +92,47 @@ int16_t Smooth(int32_t a, uint16_t& above) {
 
 // Smooth for a run of values (each pixel's planes in turn): the amounts to diffuse go to
 // `amount`, -1 for a value with ink and 0 for a suppressed one to `keep`, the new carries to
-// `above`. With SSE2 the values go eight at a time when none exceeds full ink, which keeps
-// every step within 16 bits (no shipped table exceeds it); otherwise one at a time. The arrays
-// hold `count` rounded up to eight.
+// `above`. With SSE2 the values go eight at a time while none of the eight exceeds full ink,
+// which keeps every step within 16 bits (no shipped table exceeds it); from the first eight
+// that do, one at a time. The arrays hold `count` rounded up to eight.
 void SmoothValues(const uint16_t* inks, uint16_t* above, int16_t* amount, int16_t* keep,
                   int32_t count) {
+    int32_t i = 0;
 #if defined(__SSE2__)
-    uint16_t largest = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        largest = std::max(largest, std::max(inks[i], above[i]));
-    }
-    if (largest <= kInkFull) {
-        typedef int16_t Values __attribute__((vector_size(16)));
-        for (int32_t i = 0; i < count; i += kSmoothLanes) {
-            Values a, b;
-            std::memcpy(&a, inks + i, sizeof a);
-            std::memcpy(&b, above + i, sizeof b);
-            // Light (1..1008) and dark (3072..4079) amounts mix with a carry of their band that
-            // lies between them and the band's inner edge, and move towards that edge when the
-            // carry lies outside the band. Other amounts stay.
-            const Values light = (a > 0) & (a < kLightLimit + 1);
-            const Values dark = (a > kDarkStart - 1) & (a < kDarkEnd + 1);
-            const Values inBand = (light & (b > 0) & (b < kLightLimit + 1)) |
-                                  (dark & (b > kDarkStart - 1) & (b < kDarkEnd + 1));
-            const Values mixes = inBand & ((light & (b > a)) | (dark & (a > b)));
-            const Values floors = (light | dark) & ~inBand;
-            const Values edge = (dark & (kDarkStart - kLightLimit)) + kLightLimit;
-            const Values suppressed = a == 0;
-            a += suppressed & kZeroInk;
-            const Values d = (a + 3 * b) >> 2;
-            const Values mixed = (d + 3 * a) >> 2;
-            const Values carry = mixes ? d : floors ? edge : a;
-            const Values diffused = mixes ? mixed : floors ? (3 * a + edge) >> 2 : a;
-            const Values printing = ~suppressed;
-            std::memcpy(above + i, &carry, sizeof carry);
-            std::memcpy(amount + i, &diffused, sizeof diffused);
-            std::memcpy(keep + i, &printing, sizeof printing);
+    typedef int16_t Values __attribute__((vector_size(16)));
+    for (; i < count; i += kSmoothLanes) {
+        Values a, b;
+        std::memcpy(&a, inks + i, sizeof a);
+        std::memcpy(&b, above + i, sizeof b);
+        const Values beyond = (a > kInkFull) | (a < 0) | (b > kInkFull) | (b < 0);
+        uint64_t anyBeyond[2];
+        std::memcpy(anyBeyond, &beyond, sizeof anyBeyond);
+        if ((anyBeyond[0] | anyBeyond[1]) != 0) {
+            break;
         }
-        return;
+        // Light (1..1008) and dark (3072..4079) amounts mix with a carry of their band that
+        // lies between them and the band's inner edge, and move towards that edge when the
+        // carry lies outside the band. Other amounts stay.
+        const Values light = (a > 0) & (a < kLightLimit + 1);
+        const Values dark = (a > kDarkStart - 1) & (a < kDarkEnd + 1);
+        const Values inBand = (light & (b > 0) & (b < kLightLimit + 1)) |
+                              (dark & (b > kDarkStart - 1) & (b < kDarkEnd + 1));
+        const Values mixes = inBand & ((light & (b > a)) | (dark & (a > b)));
+        const Values floors = (light | dark) & ~inBand;
+        const Values edge = (dark & (kDarkStart - kLightLimit)) + kLightLimit;
+        const Values suppressed = a == 0;
+        a += suppressed & kZeroInk;
+        const Values d = (a + 3 * b) >> 2;
+        const Values mixed = (d + 3 * a) >> 2;
+        const Values carry = mixes ? d : floors ? edge : a;
+        const Values diffused = mixes ? mixed : floors ? (3 * a + edge) >> 2 : a;
+        const Values printing = ~suppressed;
+        std::memcpy(above + i, &carry, sizeof carry);
+        std::memcpy(amount + i, &diffused, sizeof diffused);
+        std::memcpy(keep + i, &printing, sizeof printing);
     }
 #endif
-    for (int32_t i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
         amount[i] = Smooth(inks[i], above[i]);
         keep[i] = inks[i] == 0 ? 0 : -1;
     }
@@ -469,16 +469,17 @@ void DiffusePlanes(const BandState& b, RowState<Planes>& row, const Chunk<Planes
             unsigned bits = row.bits[p];
             x = first;
             for (int32_t k = j; k < j + run; ++k, x += G::kStep) {
+                // Masks instead of branches: whether a dot prints follows the picture, which a
+                // branch predictor cannot. Only `ahead` links one dot to the next.
                 const ptrdiff_t at = chunk.slot[k] + p;
-                auto v = static_cast<int16_t>(
-                    chunk.amount[at] + static_cast<int16_t>(read[(x + 2) * Planes + p] + ahead));
-                const bool printed = v > threshold;
-                if (printed) {
-                    v = static_cast<int16_t>(v - dot);
-                }
+                const auto received =
+                    static_cast<int16_t>(chunk.amount[at] + read[(x + 2) * Planes + p]);
+                const int32_t blank = static_cast<int16_t>(received + ahead);
+                const int32_t printed = (threshold - blank) >> 31; // -1 above the threshold
+                const auto v = static_cast<int16_t>(blank - (printed & dot));
                 ahead = static_cast<int16_t>(v / 2);
                 write[(x + G::kDown) * Planes + p] = static_cast<int16_t>(v - ahead);
-                const unsigned set = printed && chunk.keep[at] != 0 ? 1u : 0u;
+                const auto set = static_cast<unsigned>(printed & chunk.keep[at]) & 1u;
                 bits = LeftToRight ? (bits << 1) | set : (bits >> 1) | (set << 15);
             }
             row.ahead[p] = ahead;
