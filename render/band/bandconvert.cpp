@@ -3,10 +3,17 @@
 #include "render/band/bandsaturation.h"
 #include "render/band/bandwalk.h"
 
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tzband {
 namespace {
 
 constexpr uint8_t kInk = 255;
+constexpr int32_t kRgbBytes = 3;
 
 struct RgbPixel {
     static constexpr int kPlanes = 3;
@@ -16,6 +23,28 @@ struct RgbPixel {
         rows[2][c] = p[2];
     }
 };
+
+#if defined(__SSE2__)
+constexpr int32_t kSplitPixels = 16;
+
+// Sixteen 24-bit pixels into their three plane rows at column c. Each round interleaves the
+// bytes of the vectors' halves; four rounds take every third byte together.
+void SplitRgb(const uint8_t* p, uint8_t* const* rows, int32_t c) {
+    __m128i v[3];
+    for (int i = 0; i < 3; ++i) {
+        v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    }
+    for (int round = 0; round < 4; ++round) {
+        const __m128i a = v[0], b = v[1], d = v[2];
+        v[0] = _mm_unpacklo_epi8(a, _mm_unpackhi_epi64(b, b));
+        v[1] = _mm_unpacklo_epi8(_mm_unpackhi_epi64(a, a), d);
+        v[2] = _mm_unpacklo_epi8(b, _mm_unpackhi_epi64(d, d));
+    }
+    for (int i = 0; i < 3; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[i] + c), v[i]);
+    }
+}
+#endif
 
 struct IndexedPixel {
     static constexpr int kPlanes = 3;
@@ -86,6 +115,22 @@ Check PlanBand(const BandJob& job, const BandBitmap& band, const BandRect& rect,
                : Check::Fail;
 }
 
+// One scan line of pixels `Step` bytes apart into the plane rows.
+template <int Step, typename Pixel>
+void ConvertLine(const uint8_t* line, uint8_t* const* rows, int32_t columns, const Pixel& pixel) {
+    int32_t c = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Pixel, RgbPixel> && Step == kRgbBytes) {
+        for (; c + kSplitPixels <= columns; c += kSplitPixels) {
+            SplitRgb(line + kRgbBytes * c, rows, c);
+        }
+    }
+#endif
+    for (; c < columns; ++c) {
+        pixel.Put(line + Step * c, rows, c);
+    }
+}
+
 // Plane rows [first, first + count) of the band into the plane buffers' rows 0 .. count - 1.
 template <typename Pixel>
 void ConvertChunk(const BandJob& job, const BandWalk& walk, int32_t first, int32_t count,
@@ -113,16 +158,17 @@ void ConvertChunk(const BandJob& job, const BandWalk& walk, int32_t first, int32
         for (int p = 0; p < Pixel::kPlanes; ++p) {
             rows[p] = job.planes[p] + r * stride;
         }
+        // Pixels side by side, as grey and 24-bit bands hold them, in loops the compiler
+        // vectorises.
         if (walk.pixelStep == 1) {
-            // Pixels side by side, as a grey band holds them: a loop the compiler vectorises.
-            for (int32_t c = 0; c < walk.columns; ++c) {
-                pixel.Put(line + c, rows, c);
+            ConvertLine<1>(line, rows, walk.columns, pixel);
+        } else if (walk.pixelStep == kRgbBytes) {
+            ConvertLine<kRgbBytes>(line, rows, walk.columns, pixel);
+        } else {
+            const uint8_t* src = line;
+            for (int32_t c = 0; c < walk.columns; ++c, src += walk.pixelStep) {
+                pixel.Put(src, rows, c);
             }
-            continue;
-        }
-        const uint8_t* src = line;
-        for (int32_t c = 0; c < walk.columns; ++c, src += walk.pixelStep) {
-            pixel.Put(src, rows, c);
         }
     }
 }
@@ -192,7 +238,6 @@ void SaturateBand(const uint8_t* table, const BandBitmap& band, const BandRect& 
 } // namespace
 
 int BandToEngineRGB(const BandJob& job, const BandBitmap& band, const BandRect& rect) {
-    constexpr int32_t kRgbBytes = 3;
     return ConvertBand(job, band, rect, RgbPixel{}, [&](const BandPlan& plan) {
         if (plan.pixelBytes < kRgbBytes) {
             return false;
