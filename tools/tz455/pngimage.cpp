@@ -19,11 +19,13 @@ constexpr uint64_t kDeflateBestRatio = 1032;
 constexpr png_fixed_point kDisplayGamma = PNG_GAMMA_sRGB;
 constexpr png_fixed_point kSrgbEncoding = 45455;
 constexpr int kOpaque = 255;
+constexpr size_t kReadBuffer = size_t{1} << 20;
 
 // libpng reports errors by a long jump back into the function that called it; the frames it
 // jumps over hold nothing to destroy.
 struct Decoder {
     FILE* file = nullptr;
+    std::vector<char> readBuffer; // the file's, kept until it is closed
     png_structp png = nullptr;
     png_infop info = nullptr;
     char message[200] = {};
@@ -120,6 +122,9 @@ tzhost::Image ReadPng(const std::string& path) {
         throw std::runtime_error(path + ": not a PNG image that can be read (" +
                                  std::strerror(errno) + ")");
     }
+    // The decoder asks for a chunk at a time; large reads keep the system calls few.
+    d.readBuffer.resize(kReadBuffer);
+    std::setvbuf(d.file, d.readBuffer.data(), _IOFBF, d.readBuffer.size());
     BYTE signature[8] = {};
     if (std::fread(signature, 1, sizeof signature, d.file) != sizeof signature ||
         png_sig_cmp(signature, 0, sizeof signature) != 0) {
