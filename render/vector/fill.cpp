@@ -8,6 +8,8 @@
 #include "render/vector/attributes.h"
 #include "render/vector/brushes.h"
 
+#include <algorithm>
+
 namespace tzvector {
 namespace {
 
@@ -167,9 +169,14 @@ void ComposeFill(DevData* dev, BRUSHOBJ* brush, const POINTL* brushOrigin, MIX m
 void FillRect(DevData* dev, const RECTL* rect, BRUSHOBJ* brush, const POINTL* brushOrigin,
               MIX mix) {
     PlotWriter* w = &dev->writer;
-    const POINTL a = tzrender::ToPlotter(w->transform, rect->left, rect->top);
-    const POINTL b = tzrender::ToPlotter(w->transform, rect->right, rect->bottom);
-    tzrender::PenMove(w, tzrender::kPenMoveNow, POINTFIX{rect->left * 16, rect->top * 16});
+    // Corners held to the page: beyond it nothing prints, and far beyond it no coordinate fits.
+    const auto across = [&](LONG x) { return std::clamp(x, LONG{0}, w->transform.printableWidth); };
+    const auto down = [&](LONG y) { return std::clamp(y, LONG{0}, w->transform.printableHeight); };
+    const RECTL onPage = {across(rect->left), down(rect->top), across(rect->right),
+                          down(rect->bottom)};
+    const POINTL a = tzrender::ToPlotter(w->transform, onPage.left, onPage.top);
+    const POINTL b = tzrender::ToPlotter(w->transform, onPage.right, onPage.bottom);
+    tzrender::PenMove(w, tzrender::kPenMoveNow, POINTFIX{onPage.left * 16, onPage.top * 16});
     CHAR command[kCommandSize];
     tzrender::FormatCmd(command, sizeof command, ";RR%l,%l", {Extent(a.x, b.x), Extent(a.y, b.y)});
     if (brush != nullptr) {

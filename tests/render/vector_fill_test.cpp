@@ -31,6 +31,30 @@ TEST_F(FillTest, WithoutABrushTheRectangleTakesTheCurrentFill) {
     EXPECT_EQ(Taken(), ";PE7<=__;RR2,4");
 }
 
+TEST_F(FillTest, RectanglesBeyondThePageAreHeldToIt) {
+    // The page is 2891 x 4124 pixels, one plotter unit each.
+    constexpr LONG kFar = 0x7FFFFFFF;
+    struct Case {
+        const char* name;
+        DWORD orientation;
+        RECTL rect;
+        const char* command;
+    };
+    const Case kCases[] = {
+        {"everywhere", 1, {-kFar - 1, -kFar - 1, kFar, kFar}, ";RR4124,2891"},
+        {"everywhere upside down", 2, {-kFar - 1, -kFar - 1, kFar, kFar}, ";RR2891,-4124"},
+        {"beyond the right edge", 1, {5000, 10, 1 << 30, 20}, ";RR10,1"},
+        {"reversed across the page", 1, {kFar, 30, -kFar, 10}, ";RR-20,-2891"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        dev->writer.transform.orientation = c.orientation;
+        tzvector::FillRect(dev, &c.rect, Solid(0), nullptr, kCopy);
+        const std::string bytes = Taken();
+        EXPECT_EQ(bytes.substr(bytes.find(";RR")), c.command);
+    }
+}
+
 TEST_F(FillTest, RectangleExtentsAreNeverZero) {
     struct Case {
         const char* name;
