@@ -574,27 +574,49 @@ bool GdiSurface::Stretch(HSURF image, const RECTL& to, const Region& region, std
     return ok != FALSE;
 }
 
+namespace {
+
+// An underline below the baseline of a line running along x, an em / 14 thick.
+RECTL Underline(POINTL at, const RECTL& ink, LONG height) {
+    const LONG top = at.y + height / 8;
+    return {at.x, top, ink.right, top + std::max<LONG>(height / 14, 1)};
+}
+
+} // namespace
+
 bool GdiSurface::Text(POINT at, const std::string& utf8, LONG height, Rgb colour,
-                      const Region& region, std::string* error) {
+                      const Region& region, std::string* error, const TextStyle& style) {
     TextLine line;
-    if (!MakeTextLine(utf8, height, {at.x - origin_.x, at.y - origin_.y}, &line, error)) {
+    const POINTL origin = {at.x - origin_.x, at.y - origin_.y};
+    if (!MakeTextLine(utf8, height, style, origin, &line, error)) {
         return false;
     }
     STROBJ* string = line.string.get();
-    const RECTL onPage = Moved(string->rclBkGround, {-origin_.x, -origin_.y});
-    const Call call(*this, region, onPage);
+    // The extra rectangles end with an all-zero one.
+    RECTL extra[2] = {};
+    if (style.underline) {
+        extra[0] = Underline(origin, string->rclBkGround, height);
+    }
+    RECTL box = string->rclBkGround;
+    if (style.underline) {
+        box.bottom = std::max(box.bottom, extra[0].bottom);
+    }
+    const Call call(*this, region, Moved(box, {-origin_.x, -origin_.y}));
     if (call.skipped || string->cGlyphs == 0) {
         return true;
     }
     BrushPtr fore(MakeBrush(colour));
+    BrushPtr back(style.opaque ? MakeBrush(style.background) : nullptr);
+    RECTL* opaque = style.opaque ? &box : nullptr;
+    RECTL* extras = style.underline ? extra : nullptr;
     POINTL brushOrigin = kBrushOrigin;
     const MIX mix = R2_COPYPEN | R2_NOP << 8;
     const bool hooked = Hooks(HOOK_TEXTOUT) && entries_.textOut != nullptr;
-    const BOOL ok = hooked
-                        ? entries_.textOut(surface_, string, line.font.get(), call.clip.get(),
-                                           nullptr, nullptr, fore.get(), nullptr, &brushOrigin, mix)
-                        : EngTextOut(surface_, string, line.font.get(), call.clip.get(), nullptr,
-                                     nullptr, fore.get(), nullptr, &brushOrigin, mix);
+    const BOOL ok =
+        hooked ? entries_.textOut(surface_, string, line.font.get(), call.clip.get(), extras,
+                                  opaque, fore.get(), back.get(), &brushOrigin, mix)
+               : EngTextOut(surface_, string, line.font.get(), call.clip.get(), extras, opaque,
+                            fore.get(), back.get(), &brushOrigin, mix);
     if (!ok) {
         *error = "a line of text failed";
     }

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include "tzhost/gdisurface.h"
+
 #include <memory>
 #include <string>
 
@@ -23,9 +25,9 @@ struct TextLine {
 };
 
 // `utf8` at an em height of `height` pixels with its baseline starting at `origin`, in the sans
-// serif face (a Japanese one when the text holds Japanese characters); false with the reason
-// when the text cannot be drawn.
-bool MakeTextLine(const std::string& utf8, LONG height, POINTL origin, TextLine* line,
-                  std::string* error);
+// serif face (a Japanese one when the text holds Japanese characters) set as `style` says;
+// false with the reason when the text cannot be drawn.
+bool MakeTextLine(const std::string& utf8, LONG height, const TextStyle& style, POINTL origin,
+                  TextLine* line, std::string* error);
 
 } // namespace tzhost

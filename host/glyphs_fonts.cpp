@@ -38,8 +38,8 @@ void StringDeleter::operator()(STROBJ* string) const {
     TzGdiDeleteString(string);
 }
 
-bool MakeTextLine(const std::string& utf8, LONG height, POINTL origin, TextLine* line,
-                  std::string* error) {
+bool MakeTextLine(const std::string& utf8, LONG height, const TextStyle& style, POINTL origin,
+                  TextLine* line, std::string* error) {
     if (height <= 0 || height > kLargest) {
         *error = "text height " + std::to_string(height) + " is outside 1 to " +
                  std::to_string(kLargest) + " pixels";
@@ -51,8 +51,11 @@ bool MakeTextLine(const std::string& utf8, LONG height, POINTL origin, TextLine*
     LOGFONTW logical = {};
     logical.lfHeight = -height;
     logical.lfWeight = 400;
-    std::u16string(japanese ? kJapaneseFace : kLatinFace)
-        .copy(reinterpret_cast<char16_t*>(logical.lfFaceName), LF_FACESIZE - 1);
+    logical.lfEscapement = logical.lfOrientation = style.escapement;
+    logical.lfItalic = style.italic ? 1 : 0;
+    const std::u16string face = std::u16string(style.vertical ? u"@" : u"") +
+                                (japanese || style.vertical ? kJapaneseFace : kLatinFace);
+    face.copy(reinterpret_cast<char16_t*>(logical.lfFaceName), LF_FACESIZE - 1);
     line->string.reset();
     line->font.reset(TzGdiCreateFont(&logical));
     if (line->font == nullptr) {

@@ -6,7 +6,8 @@ namespace tzhost {
 void FontDeleter::operator()(FONTOBJ*) const {}
 void StringDeleter::operator()(STROBJ*) const {}
 
-bool MakeTextLine(const std::string&, LONG, POINTL, TextLine*, std::string* error) {
+bool MakeTextLine(const std::string&, LONG, const TextStyle&, POINTL, TextLine*,
+                  std::string* error) {
     *error = "this host draws no text";
     return false;
 }

@@ -170,7 +170,7 @@ bool ScenePlayer::DrawItem(const scene::Item& item, State& s, std::string* error
         return gdi_.Paint(p->brush, s.clip, p->mix, error);
     }
     const auto& t = std::get<scene::Text>(item);
-    return gdi_.Text(t.at, t.utf8, t.height, t.colour, s.clip, error);
+    return gdi_.Text(t.at, t.utf8, t.height, t.colour, s.clip, error, t.style);
 }
 
 } // namespace tzhost

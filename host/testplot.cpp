@@ -195,6 +195,7 @@ Scene TestPlot(SIZEL page) {
     RopTransfers(plot, &scene);
     StretchedBitmaps(plot, &scene);
     Pictures(plot, &scene);
+    Lettering(plot, &scene);
     return scene;
 }
 

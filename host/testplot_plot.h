@@ -102,5 +102,6 @@ void HatchesAndPatterns(const Plot& p, Scene* scene);
 void RopTransfers(const Plot& p, Scene* scene);
 void StretchedBitmaps(const Plot& p, Scene* scene);
 void Pictures(const Plot& p, Scene* scene);
+void Lettering(const Plot& p, Scene* scene);
 
 } // namespace tzhost

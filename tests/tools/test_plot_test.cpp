@@ -3,6 +3,7 @@
 // cell, and a mirrored plot, fills by the other rule, a lost subpath or lost clip windows do
 // not, nor do hatches and patterns filled solid; the plotter's road also matches the engine's own
 // drawing of the plot into a plain bitmap.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "tooltest.h"
@@ -118,6 +119,14 @@ const Fault kFaults[] = {
      }},
 };
 
+// The plot's text fills fontconfig's caches; they are released at the end, so the leak check
+// sees none.
+class ReleaseFonts : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+const auto* const kReleaseFonts = ::testing::AddGlobalTestEnvironment(new ReleaseFonts);
+
 class TestPlot : public tztest::ToolTest {
 protected:
     std::string Print(const std::string& name, const std::string& options) {
@@ -126,10 +135,10 @@ protected:
         EXPECT_EQ(print.status, 0) << print.output;
         return job;
     }
-    tzhost::Image Preview(const std::string& job) {
+    tzhost::Image Preview(const std::string& job, int dpi = kPreviewDpi) {
         const std::string picture = job + ".png";
         const ToolRun preview =
-            Tool("preview " + job + " -o " + picture + " --dpi " + std::to_string(kPreviewDpi));
+            Tool("preview " + job + " -o " + picture + " --dpi " + std::to_string(dpi));
         EXPECT_EQ(preview.status, 0) << preview.output;
         return tz455::ReadPng(picture);
     }
@@ -173,6 +182,88 @@ TEST_F(TestPlot, ThePlottersRoadAndTheHostsAgree) {
         const std::string faulty = (dir_ / "faulty.plt").string();
         std::ofstream(faulty, std::ios::binary) << f.apply(bytes);
         EXPECT_GT(Disagreement(Blurred(Preview(faulty), false), raster), kTolerance);
+    }
+}
+
+bool Inked(const tzhost::Image& image, LONG x, LONG y) {
+    const BYTE* p = &image.rgb[3 * (static_cast<size_t>(y) * image.width + x)];
+    return std::min({p[0], p[1], p[2]}) < 160;
+}
+
+// The picture's pixels of drawing units, found from the plot's frame (5 to 275 across, 5 to 195
+// down): the first ink along the middle row and column from each side.
+struct Frame {
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    explicit Frame(const tzhost::Image& image) {
+        const LONG midY = image.height / 2, midX = image.width / 2;
+        for (LONG x = 0; x < image.width && !Inked(image, x, midY); ++x) {
+            left = x + 1;
+        }
+        for (LONG x = image.width - 1; x >= 0 && !Inked(image, x, midY); --x) {
+            right = x;
+        }
+        for (LONG y = 0; y < image.height && !Inked(image, midX, y); ++y) {
+            top = y + 1;
+        }
+        for (LONG y = image.height - 1; y >= 0 && !Inked(image, midX, y); --y) {
+            bottom = y;
+        }
+    }
+    double X(double u) const { return left + (u - 5) * (right - left) / 270; }
+    double Y(double u) const { return top + (u - 5) * (bottom - top) / 190; }
+};
+
+// The ink of an area of the plot, in drawing units, as a pixel rectangle of the picture.
+struct Ink {
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+};
+
+Ink InkIn(const tzhost::Image& image, double left, double top, double right, double bottom) {
+    const Frame f(image);
+    Ink ink;
+    for (auto y = static_cast<LONG>(f.Y(top)); y < f.Y(bottom); ++y) {
+        for (auto x = static_cast<LONG>(f.X(left)); x < f.X(right); ++x) {
+            if (!Inked(image, x, y)) {
+                continue;
+            }
+            ink = ink.any ? Ink{std::min(ink.left, x), std::min(ink.top, y),
+                                std::max(ink.right, x + 1), std::max(ink.bottom, y + 1), true}
+                          : Ink{x, y, x + 1, y + 1, true};
+        }
+    }
+    return ink;
+}
+
+// The plotter's labels stand where the host's glyphs do and are as large: every line of the
+// plot's Latin text has its ink within a millimetre of the host's on each side. (The Japanese
+// lines become labels only where the system's code page is Japanese.)
+TEST_F(TestPlot, LabelsCoverTheHostsGlyphs) {
+    constexpr int kDpi = 150;
+    constexpr LONG kTolerance = kDpi / 25; // about a millimetre
+    const tzhost::Image labels = Preview(Print("vector", ""), kDpi);
+    const tzhost::Image glyphs = Preview(Print("raster", "--host-raster --quality 360dpi"), kDpi);
+    struct Line {
+        const char* name;
+        double left, top, right, bottom; // around the text, clear of other drawing
+    };
+    const Line kLines[] = {
+        {"title", 187, 171.5, 272, 179},
+        {"along", 28, 65, 40, 70},
+        {"up the page", 6, 100, 10, 111},
+        {"italic", 186, 185, 213, 193},
+        {"on an opaque band, underlined", 11, 187, 80, 194.5},
+    };
+    for (const Line& l : kLines) {
+        SCOPED_TRACE(l.name);
+        const Ink a = InkIn(labels, l.left, l.top, l.right, l.bottom);
+        const Ink b = InkIn(glyphs, l.left, l.top, l.right, l.bottom);
+        ASSERT_TRUE(a.any && b.any);
+        EXPECT_NEAR(a.left, b.left, kTolerance);
+        EXPECT_NEAR(a.right, b.right, kTolerance);
+        EXPECT_NEAR(a.top, b.top, kTolerance);
+        EXPECT_NEAR(a.bottom, b.bottom, kTolerance);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "drawings.h"
+#include "fontcaches.h"
 #include "modules.h"
 #include "outputfile.h"
 #include "pngimage.h"
@@ -399,6 +400,7 @@ void UseDevmodeFile(const tzhost::WString& printer, const std::string& path) {
 // Prints into the output; returns the job's size in bytes.
 uint64_t PrintJob(const PrintArgs& args, const OutputFile& output, std::string* description,
                   std::string* pages) {
+    const FontCaches caches;
     const std::string render =
         args.renderModule.empty() ? BuiltModule("render", "TZ455GFX.so") : args.renderModule;
     const std::string data =

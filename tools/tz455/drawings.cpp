@@ -1,6 +1,5 @@
 #include "drawings.h"
 
-#include "fontcaches.h"
 #include "job_file.h"
 #include "tzemf/error.h"
 #include "tzhost/emf.h"
@@ -99,7 +98,6 @@ tzhost::JobOptions AutoPaper(const tzhost::RenderDriver& driver, HANDLE printer,
 
 int PrintDrawings(tzhost::PrinterDc& dc, const WCHAR* documentName,
                   const std::vector<std::string>& files, const DrawingOptions& options) {
-    const FontCaches caches;
     const bool terminal = isatty(STDERR_FILENO) != 0;
     dc.StartDoc(documentName);
     int accepted = 0;

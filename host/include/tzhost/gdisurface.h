@@ -20,6 +20,17 @@ struct Rgb {
     BYTE blue = 0;
 };
 
+// How a line of text is set: the baseline's angle, a slant, the face's vertical form (full-width
+// characters upright along a baseline running down), an underline and an opaque background.
+struct TextStyle {
+    LONG escapement = 0; // tenths of a degree anticlockwise
+    bool italic = false;
+    bool vertical = false;
+    bool underline = false;
+    bool opaque = false;
+    Rgb background = {255, 255, 255};
+};
+
 // A path in page pixels, 28.4 fixed point: figures begun by a move, continued by lines and
 // Bezier curves (three points each: two control points and the end), optionally closed.
 class Shape {
@@ -196,7 +207,7 @@ public:
     // A line of text in the platform's fonts: its baseline starts at `at`, `height` is the em
     // height in pixels.
     bool Text(POINT at, const std::string& utf8, LONG height, Rgb colour, const Region& clip,
-              std::string* error);
+              std::string* error, const TextStyle& style = {});
     // Glyphs of a realised font at their page positions, in `colour`.
     bool Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb colour, const Region& clip,
                 std::string* error);

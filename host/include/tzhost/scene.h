@@ -93,6 +93,7 @@ struct Text {
     std::string utf8;
     LONG height = 0;
     Rgb colour;
+    TextStyle style;
 };
 
 using Item =
@@ -143,8 +144,8 @@ public:
     void ClipTo(Region region) { items_.push_back(scene::Clip{std::move(region)}); }
     void NoClip() { ClipTo(Region::Anywhere()); }
     void SetRop(BYTE rop3, MIX mix) { items_.push_back(scene::Rop{rop3, mix}); }
-    void Text(POINT at, std::string utf8, LONG height, Rgb colour) {
-        items_.push_back(scene::Text{at, std::move(utf8), height, colour});
+    void Text(POINT at, std::string utf8, LONG height, Rgb colour, TextStyle style = {}) {
+        items_.push_back(scene::Text{at, std::move(utf8), height, colour, style});
     }
 
     const std::vector<scene::Item>& Items() const { return items_; }
