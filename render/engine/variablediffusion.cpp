@@ -209,6 +209,14 @@ void PutLanes(const PlaneSteps& steps, const Plan& plan, ptrdiff_t at, DotLanes&
     d.flip[at] = static_cast<int16_t>((s.below ^ s.above) & plan.codes);
 }
 
+void CopyDot(const DotLanes& from, ptrdiff_t at, DotLanes& to, ptrdiff_t into) {
+    using Field = int16_t(DotLanes::*)[kChunkDots * kColour];
+    for (Field field : {&DotLanes::amount, &DotLanes::threshold, &DotLanes::from, &DotLanes::span,
+                        &DotLanes::below, &DotLanes::flip}) {
+        std::memcpy((to.*field) + into, (from.*field) + at, sizeof(int16_t) * kColour);
+    }
+}
+
 // Plans in traversal order into lanes in column order.
 void PlansToLanes(const Row<kColour>& row, const Plan* plans, int32_t n, DotLanes& d) {
     for (int32_t k = 0; k < n; ++k) {
@@ -296,35 +304,89 @@ Values SmoothLanes(const RowValues& r, Values a, Values u, int32_t i, DotLanes& 
     return t;
 }
 
-// Convert's smoothing and planning for pixels [start, start + n) at one dot each, eight values
-// at a time; false, with nothing changed, when a value is too large for the lanes.
-bool SmoothInLanes(const BandState& b, const RowValues& r, const uint16_t* amounts, int32_t start,
-                   int32_t n, DotLanes& d) {
-    const int32_t values = n * kColour;
-    uint16_t* const carry = b.carry + int64_t{start} * kColour;
-    uint16_t bits = 0;
-    for (int32_t i = 0; i < values; ++i) {
-        bits |= amounts[i] | carry[i];
-    }
-    if (bits > kLaneLimit) {
-        return false;
-    }
+// Smooths `values` amounts against the carries `above`, eight at a time, into the lanes; the
+// new carries replace them.
+void SmoothAll(const RowValues& r, const uint16_t* amounts, uint16_t* above, int32_t values,
+               DotLanes& d) {
     const int32_t whole = values / kLanes * kLanes;
     for (int32_t i = 0; i < whole; i += kLanes) {
         Values a, u;
         std::memcpy(&a, amounts + i, sizeof a);
-        std::memcpy(&u, carry + i, sizeof u);
+        std::memcpy(&u, above + i, sizeof u);
         const Values t = SmoothLanes(r, a, u, i, d);
-        std::memcpy(carry + i, &t, sizeof t);
+        std::memcpy(above + i, &t, sizeof t);
     }
     // An odd pixel count leaves one pixel: the lanes past it are smoothed from nothing.
     if (whole < values) {
         Values a{}, u{};
         std::memcpy(&a, amounts + whole, sizeof(uint16_t) * kColour);
-        std::memcpy(&u, carry + whole, sizeof(uint16_t) * kColour);
+        std::memcpy(&u, above + whole, sizeof(uint16_t) * kColour);
         const Values t = SmoothLanes(r, a, u, whole, d);
-        std::memcpy(carry + whole, &t, sizeof(uint16_t) * kColour);
+        std::memcpy(above + whole, &t, sizeof(uint16_t) * kColour);
     }
+}
+
+bool FitLanes(const uint16_t* amounts, const uint16_t* above, int32_t values) {
+    uint16_t bits = 0;
+    for (int32_t i = 0; i < values; ++i) {
+        bits |= amounts[i] | above[i];
+    }
+    return bits <= kLaneLimit;
+}
+
+// Convert's smoothing and planning for pixels [start, start + n) at one dot each; false, with
+// nothing changed, when a value is too large for the lanes.
+bool SmoothInLanes(const BandState& b, const RowValues& r, const uint16_t* amounts, int32_t start,
+                   int32_t n, DotLanes& d) {
+    uint16_t* const carry = b.carry + int64_t{start} * kColour;
+    if (!FitLanes(amounts, carry, n * kColour)) {
+        return false;
+    }
+    SmoothAll(r, amounts, carry, n * kColour, d);
+    return true;
+}
+
+// The same at any scale: each dot's pixel's carries gathered and put back, and the dots of the
+// pixel the chunk before ended on keeping its plan (`before`, its last dot at `beforeLast`).
+bool SmoothGathered(const BandState& b, Row<kColour>& row, const RowValues& r,
+                    const uint16_t* amounts, int32_t n, const DotLanes& before,
+                    ptrdiff_t beforeLast, DotLanes& d) {
+    int32_t pixel[kChunkDots];
+    SourceStep step = row.source;
+    for (int32_t k = 0; k < n; ++k) {
+        pixel[row.leftToRight ? k : n - 1 - k] = step.pixel;
+        row.leftToRight ? step.Forward() : step.Backward();
+    }
+    uint16_t above[kChunkDots * kColour];
+    for (int32_t j = 0; j < n; ++j) {
+        std::memcpy(above + j * kColour, b.carry + int64_t{pixel[j]} * kColour,
+                    sizeof(uint16_t) * kColour);
+    }
+    if (!FitLanes(amounts, above, n * kColour)) {
+        return false;
+    }
+    SmoothAll(r, amounts, above, n * kColour, d);
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t j = row.leftToRight ? k : n - 1 - k;
+        const ptrdiff_t at = ptrdiff_t{j} * kColour;
+        if (pixel[j] == row.fetched) {
+            CopyDot(before, beforeLast, d, at);
+        } else {
+            std::memcpy(b.carry + int64_t{pixel[j]} * kColour, above + at,
+                        sizeof(uint16_t) * kColour);
+        }
+    }
+    // The plain planning takes over from the last dot's plan.
+    const int32_t last = row.leftToRight ? n - 1 : 0;
+    for (int p = 0; p < kColour; ++p) {
+        const ptrdiff_t at = ptrdiff_t{last} * kColour + p;
+        const bool suppressed = amounts[at] == 0;
+        const int interval = row.steps[p].IndexOf(suppressed ? kZeroInk : amounts[at]);
+        row.last[p] = {d.amount[at], static_cast<uint8_t>(interval),
+                       suppressed ? uint8_t{0} : uint8_t{3}};
+    }
+    row.fetched = pixel[last];
+    row.source = step;
     return true;
 }
 
@@ -368,27 +430,31 @@ void DiffuseInLanes(const BandState& b, Row<kColour>& row, const DotLanes& d, in
     std::memcpy(row.ahead, &ahead, sizeof ahead);
 }
 
-// Colour rows at one dot per pixel with the planes side by side, smoothed in lanes too where
-// the values fit them.
+// Colour rows with the planes side by side, smoothed in lanes too where the values fit them.
 void ColourRow(BandState& b, Row<kColour>& row, int32_t white) {
     const bool fits = LevelsFitLanes(row);
+    const bool oneToOne = b.scaleX == 100;
     const RowValues values = ValuesOf(row);
     uint16_t amounts[kChunkDots * kColour];
     Plan plans[kChunkDots * kColour];
-    DotLanes lanes;
-    for (int32_t done = 0; done < b.dots; done += kChunkDots) {
+    DotLanes lanes[2]; // this chunk's and the one's before
+    ptrdiff_t beforeLast = 0;
+    for (int32_t done = 0, which = 0; done < b.dots; done += kChunkDots, which ^= 1) {
         const int32_t n = std::min(kChunkDots, b.dots - done);
         const int32_t start = row.leftToRight ? done : b.dots - done - n;
+        DotLanes& d = lanes[which];
         ChunkAmounts<kColour>(b, white, start, n, amounts);
-        if (fits && SmoothInLanes(b, values, amounts, start, n, lanes)) {
+        if (fits && oneToOne && SmoothInLanes(b, values, amounts, start, n, d)) {
             // The chunk's last pixel, and the next chunk's first.
             row.fetched = row.leftToRight ? start + n - 1 : start;
             row.source = SourceStep::At(row.leftToRight ? start + n : std::max(start - 1, 0), 100);
-        } else {
+        } else if (!fits || oneToOne ||
+                   !SmoothGathered(b, row, values, amounts, n, lanes[which ^ 1], beforeLast, d)) {
             PlanChunk(b, row, amounts, n, plans);
-            PlansToLanes(row, plans, n, lanes);
+            PlansToLanes(row, plans, n, d);
         }
-        (row.leftToRight ? DiffuseInLanes<true> : DiffuseInLanes<false>)(b, row, lanes, start, n);
+        (row.leftToRight ? DiffuseInLanes<true> : DiffuseInLanes<false>)(b, row, d, start, n);
+        beforeLast = ptrdiff_t{row.leftToRight ? n - 1 : 0} * kColour;
     }
 }
 #endif
@@ -426,16 +492,14 @@ void VariableDiffusionRow(BandState& b) {
     row.source = SourceStep::At(row.leftToRight ? 0 : b.dots - 1, b.scaleX);
     const int32_t white = FirstWhiteDot(b);
 #if defined(__SSE2__)
-    // Repeated or skipped pixels are planned one by one, which the lanes would not repay.
     if constexpr (Planes == kColour) {
-        if (b.scaleX == 100) {
-            ColourRow(b, row, white);
-            EndRow(b, row);
-            return;
-        }
+        ColourRow(b, row, white);
+    } else {
+        PlaneRow(b, row, white);
     }
-#endif
+#else
     PlaneRow(b, row, white);
+#endif
     EndRow(b, row);
 }
 
