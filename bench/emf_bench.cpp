@@ -1,16 +1,12 @@
 // A synthetic drawing of a million records (polylines, polygons, rectangles, object selections,
 // text with spacing, a few bitmaps): read alone, and played through the device context model
 // into a vector job of the built render module. Counters: records per second.
-#include <windows.h>
-#include <winspool.h>
-
 #include "tzemf/reader.h"
 #include "tzhost/emf.h"
 #include "tzhost/host.h"
 #include "tzhost/jobdevmode.h"
-#include "tzplatform/spooler_control.h"
-#include "tzwide.h"
 
+#include "vector_printer.h"
 #include "emf_builder.h"
 
 #include <benchmark/benchmark.h>
@@ -84,22 +80,12 @@ void ReadRecords(benchmark::State& state) {
 }
 BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond);
 
-tzhost::WString Wide(const std::string& text) {
-    return tzhost::WString(text.begin(), text.end());
-}
-
 // Each iteration is one document of one vector page showing the drawing, spooled to nothing.
 void PlayIntoVectorJob(benchmark::State& state) {
     const std::vector<uint8_t>& drawing = TheDrawing();
-    const tzhost::WString name = TZW("bench-emf");
-    tzspool::AddPrinter(name, {TZW("TZ-455Pro"), Wide(TZ455GFX), Wide(TZ455DAT), {}, {}});
-    tzspool::SendJobsToFile(name, TZW("/dev/null"));
-    HANDLE printer = nullptr;
-    OpenPrinterW(const_cast<WCHAR*>(name.c_str()), &printer, nullptr);
+    tzbench::VectorPrinter printer(TZW("bench-emf"));
     {
-        const tzhost::RenderDriver driver(Wide(TZ455GFX));
-        const auto job = tzhost::BuildJobDevmode(printer, driver.Module(), {});
-        tzhost::PrinterDc dc(driver, printer, &job->dm, name);
+        tzhost::PrinterDc& dc = printer.Dc();
         // The drawing fitted to the page, so that every record lands on it.
         const SIZEL page = dc.PageSize();
         tzhost::EmfPlacement placement;
@@ -125,8 +111,6 @@ void PlayIntoVectorJob(benchmark::State& state) {
         state.counters["records/s"] =
             benchmark::Counter(double(records), benchmark::Counter::kIsRate);
     }
-    ClosePrinter(printer);
-    tzspool::RemovePrinter(name);
 }
 BENCHMARK(PlayIntoVectorJob)->Unit(benchmark::kMillisecond);
 

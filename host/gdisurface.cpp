@@ -651,15 +651,19 @@ bool GdiSurface::Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb 
     }
     StringPtr string(
         TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), nullptr));
+    return SendText(string.get(), font, call, colour, error);
+}
+
+bool GdiSurface::SendText(STROBJ* string, FONTOBJ* font, const Call& call, Rgb colour,
+                          std::string* error) {
     BrushPtr fore(MakeBrush(colour));
     POINTL brushOrigin = kBrushOrigin;
     const MIX mix = R2_COPYPEN | R2_NOP << 8;
     const bool hooked = Hooks(HOOK_TEXTOUT) && entries_.textOut != nullptr;
-    const BOOL ok = hooked
-                        ? entries_.textOut(surface_, string.get(), font, call.clip.get(), nullptr,
-                                           nullptr, fore.get(), nullptr, &brushOrigin, mix)
-                        : EngTextOut(surface_, string.get(), font, call.clip.get(), nullptr,
-                                     nullptr, fore.get(), nullptr, &brushOrigin, mix);
+    const BOOL ok = hooked ? entries_.textOut(surface_, string, font, call.clip.get(), nullptr,
+                                              nullptr, fore.get(), nullptr, &brushOrigin, mix)
+                           : EngTextOut(surface_, string, font, call.clip.get(), nullptr, nullptr,
+                                        fore.get(), nullptr, &brushOrigin, mix);
     if (!ok) {
         *error = "a line of text failed";
     }

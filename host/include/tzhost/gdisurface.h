@@ -224,6 +224,8 @@ private:
     BRUSHOBJ* MakeBrush(const Brush& brush);
     BRUSHOBJ* MakeBrush(const PatternBitmap& bitmap);
     bool FillWith(PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, MIX mix, FLONG fillMode);
+    // The string of the font's glyphs through the driver's text entry, or the engine's.
+    bool SendText(STROBJ* string, FONTOBJ* font, const Call& call, Rgb colour, std::string* error);
     XLATEOBJ* Translation(HSURF image) const;
     bool StrokeWith(PATHOBJ* path, CLIPOBJ* clip, const Pen& pen, BRUSHOBJ* brush, MIX mix);
 
