@@ -1,5 +1,7 @@
 #include "emfcanvas.h"
 
+#include "emffonts.h"
+
 #include "tzgdi/drawing.h"
 
 #include <algorithm>
@@ -235,12 +237,17 @@ void EmfCanvas::Text(DPoint baseline, const std::string& utf8, double emHeight, 
     }
 }
 
-void EmfCanvas::Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb colour,
+void EmfCanvas::Glyphs(FONTOBJ* font, const std::u16string& text, DPoint baseline, Rgb colour,
                        const Region& clip) {
-    std::string error;
-    if (!Failed() && !glyphs.empty()) {
-        Check(surface_.Glyphs(font, glyphs, colour, clip, &error), error);
+    if (Failed() || text.empty()) {
+        return;
     }
+    const POINTL origin = surface_.Origin();
+    STROBJ* string =
+        MakeText(font, text, {PagePixel(baseline.x) - origin.x, PagePixel(baseline.y) - origin.y});
+    std::string error = "the text's glyphs cannot be made";
+    Check(string != nullptr && surface_.Glyphs(font, string, colour, clip, &error), error);
+    DeleteText(string);
 }
 
 } // namespace tzhost::emf

@@ -56,8 +56,9 @@ public:
     void Picture(const tzemf::Bitmap& bitmap, const PicturePlace& place, const Region& clip);
     void Text(DPoint baseline, const std::string& utf8, double emHeight, Rgb colour,
               const Region& clip);
-    // Glyphs of a realised font at their page positions.
-    void Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb colour, const Region& clip);
+    // The text in a realised font with its baseline starting at `baseline`.
+    void Glyphs(FONTOBJ* font, const std::u16string& text, DPoint baseline, Rgb colour,
+                const Region& clip);
 
     bool Failed() const { return !failure_.empty(); }
     const std::string& Failure() const { return failure_; }

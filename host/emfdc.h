@@ -144,7 +144,6 @@ private:
     tzemf::Size pendingSize_;
     tzemf::Bitmap picture_; // a transfer's bitmap with its transparency worked out
     FontCache fonts_;
-    Layout layout_;
 };
 
 } // namespace tzhost::emf

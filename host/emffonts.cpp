@@ -37,45 +37,45 @@ FONTOBJ* FontCache::Realise(const LOGFONTW& font) {
     return realised;
 }
 
-bool LayOut(FONTOBJ* font, const std::u16string& text, Layout* layout) {
-    std::vector<WCHAR> units(text.begin(), text.end());
-    STROBJ* string =
-        TzGdiCreateText(font, units.data(), static_cast<ULONG>(units.size()), POINTL{0, 0});
+STROBJ* MakeText(FONTOBJ* font, const std::u16string& text, POINTL origin) {
+    const std::vector<WCHAR> units(text.begin(), text.end());
+    return TzGdiCreateText(font, units.data(), static_cast<ULONG>(units.size()), origin);
+}
+
+void DeleteText(STROBJ* string) {
+    TzGdiDeleteString(string);
+}
+
+bool Measure(FONTOBJ* font, const std::u16string& text, double* x, double* y) {
+    STROBJ* string = MakeText(font, text, POINTL{0, 0});
     if (string == nullptr) {
         return false;
     }
-    layout->glyphs.clear();
+    // The last glyph's position and its advance.
+    GLYPHPOS last = {};
     STROBJ_vEnumStart(string);
     ULONG count = 0;
     GLYPHPOS* glyphs = nullptr;
+    bool any = false;
     for (BOOL more = TRUE; more;) {
         more = STROBJ_bEnum(string, &count, &glyphs);
-        layout->glyphs.insert(layout->glyphs.end(), glyphs, glyphs + count);
+        if (count > 0) {
+            last = glyphs[count - 1];
+            any = true;
+        }
     }
-    TzGdiDeleteString(string);
-    // Each glyph begins at a unit; the second unit of a surrogate pair has none of its own.
-    layout->units.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        layout->units.push_back(i);
-        const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-        i += pair ? 1 : 0;
+    DeleteText(string);
+    *x = *y = 0;
+    if (!any) {
+        return true;
     }
-    if (layout->units.size() != layout->glyphs.size()) {
+    void* data = nullptr;
+    if (FONTOBJ_cGetGlyphs(font, FO_GLYPHBITS, 1, &last.hg, &data) != 1) {
         return false;
     }
-    layout->endX = layout->endY = 0;
-    if (!layout->glyphs.empty()) {
-        GLYPHPOS& last = layout->glyphs.back();
-        HGLYPH handle = last.hg;
-        void* data = nullptr;
-        if (FONTOBJ_cGetGlyphs(font, FO_GLYPHBITS, 1, &handle, &data) != 1) {
-            return false;
-        }
-        const auto* glyph = static_cast<const GLYPHDATA*>(data);
-        layout->endX = last.ptl.x + static_cast<double>(glyph->ptqD.x.QuadPart) / kAdvanceOne;
-        layout->endY = last.ptl.y + static_cast<double>(glyph->ptqD.y.QuadPart) / kAdvanceOne;
-    }
+    const auto* glyph = static_cast<const GLYPHDATA*>(data);
+    *x = last.ptl.x + static_cast<double>(glyph->ptqD.x.QuadPart) / kAdvanceOne;
+    *y = last.ptl.y + static_cast<double>(glyph->ptqD.y.QuadPart) / kAdvanceOne;
     return true;
 }
 

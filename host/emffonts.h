@@ -27,13 +27,13 @@ private:
     std::vector<std::pair<LOGFONTW, FONTOBJ*>> fonts_;
 };
 
-// The text's glyphs from (0, 0) along the font's baseline, with the text's unit each begins
-// at, and the baseline's end after the last advance; false when the text cannot be laid out.
-struct Layout {
-    std::vector<GLYPHPOS> glyphs; // their bits belong to the font
-    std::vector<std::size_t> units;
-    double endX = 0, endY = 0;
-};
-bool LayOut(FONTOBJ* font, const std::u16string& text, Layout* layout);
+// Where the font's baseline ends after the text's advances, from (0, 0); false when the text
+// cannot be laid out.
+bool Measure(FONTOBJ* font, const std::u16string& text, double* x, double* y);
+
+// The text's glyphs from `origin` along the font's baseline, the string keeping the text; null
+// when it cannot be made. The glyphs belong to the font.
+STROBJ* MakeText(FONTOBJ* font, const std::u16string& text, POINTL origin);
+void DeleteText(STROBJ* string);
 
 } // namespace tzhost::emf

@@ -8,8 +8,14 @@ FONTOBJ* FontCache::Realise(const LOGFONTW&) {
     return nullptr;
 }
 
-bool LayOut(FONTOBJ*, const std::u16string&, Layout*) {
+bool Measure(FONTOBJ*, const std::u16string&, double*, double*) {
     return false;
 }
+
+STROBJ* MakeText(FONTOBJ*, const std::u16string&, POINTL) {
+    return nullptr;
+}
+
+void DeleteText(STROBJ*) {}
 
 } // namespace tzhost::emf

@@ -120,8 +120,10 @@ void EmfDc::OnText(const tzemf::Text& t) {
 
     // The text in its own face where the host has fonts: laid out by the font's advances, or
     // placed by the spacing array.
+    const std::u16string units = Units(t);
     FONTOBJ* font = fonts_.Realise(PageFont(upScale, alongScale, dir));
-    const bool laid = font != nullptr && LayOut(font, Units(t), &layout_);
+    double endX = 0, endY = 0;
+    const bool laid = font != nullptr && Measure(font, units, &endX, &endY);
 
     std::vector<double> advances(chars.size());
     const std::size_t step = (t.options & kEtoPdy) != 0 ? 8 : 4;
@@ -133,7 +135,7 @@ void EmfDc::OnText(const tzemf::Text& t) {
         width += advances[i];
     }
     if (laid && t.dx.empty()) {
-        width = std::hypot(layout_.endX, layout_.endY);
+        width = std::hypot(endX, endY);
     }
     DPoint origin = toPage_(reference);
     const uint32_t horizontal = state_.textAlign & kAlignMask;
@@ -149,20 +151,22 @@ void EmfDc::OnText(const tzemf::Text& t) {
     }
 
     const Rgb colour = FromRef(state_.textColour);
+    if (laid && t.dx.empty()) {
+        canvas_.Glyphs(font, units, origin, colour, state_.clip);
+        return;
+    }
     if (laid) {
-        std::vector<double> before(chars.size() + 1, 0); // the advances before each unit
-        for (std::size_t i = 0; i < chars.size(); ++i) {
-            before[i + 1] = before[i] + advances[i];
+        // Each character at its place by the spacing array; a surrogate pair's second unit
+        // has an advance but no glyph of its own.
+        double at = 0;
+        for (std::size_t i = 0; i < units.size() && i < advances.size(); ++i) {
+            const std::size_t length = chars[i] >= 0x10000 ? 2 : 1;
+            if (chars[i] != ' ' && chars[i] != 0) {
+                canvas_.Glyphs(font, units.substr(i, length),
+                               {origin.x + dir.x * at, origin.y + dir.y * at}, colour, state_.clip);
+            }
+            at += advances[i];
         }
-        for (std::size_t k = 0; k < layout_.glyphs.size(); ++k) {
-            GLYPHPOS& g = layout_.glyphs[k];
-            const double at = before[layout_.units[k]];
-            g.ptl =
-                t.dx.empty()
-                    ? POINTL{PagePixel(origin.x + g.ptl.x), PagePixel(origin.y + g.ptl.y)}
-                    : POINTL{PagePixel(origin.x + dir.x * at), PagePixel(origin.y + dir.y * at)};
-        }
-        canvas_.Glyphs(font, layout_.glyphs, colour, state_.clip);
         return;
     }
     if (t.dx.empty() && angle == 0) {

@@ -623,35 +623,13 @@ bool GdiSurface::Text(POINT at, const std::string& utf8, LONG height, Rgb colour
     return ok != FALSE;
 }
 
-bool GdiSurface::Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb colour,
-                        const Region& region, std::string* error) {
-    std::vector<GLYPHPOS> positions;
-    RECTL bounds = {};
-    for (const GLYPHPOS& g : glyphs) {
-        const GLYPHBITS* bits = g.pgdf != nullptr ? g.pgdf->pgb : nullptr;
-        if (bits == nullptr || bits->sizlBitmap.cx <= 0 || bits->sizlBitmap.cy <= 0) {
-            continue;
-        }
-        const RECTL ink = {g.ptl.x + bits->ptlOrigin.x, g.ptl.y + bits->ptlOrigin.y,
-                           g.ptl.x + bits->ptlOrigin.x + bits->sizlBitmap.cx,
-                           g.ptl.y + bits->ptlOrigin.y + bits->sizlBitmap.cy};
-        bounds =
-            positions.empty()
-                ? ink
-                : RECTL{std::min(bounds.left, ink.left), std::min(bounds.top, ink.top),
-                        std::max(bounds.right, ink.right), std::max(bounds.bottom, ink.bottom)};
-        positions.push_back({g.hg, g.pgdf, {g.ptl.x - origin_.x, g.ptl.y - origin_.y}});
-    }
-    if (positions.empty()) {
+bool GdiSurface::Glyphs(FONTOBJ* font, STROBJ* string, Rgb colour, const Region& region,
+                        std::string* error) {
+    if (string == nullptr || string->cGlyphs == 0) {
         return true;
     }
-    const Call call(*this, region, bounds);
-    if (call.skipped) {
-        return true;
-    }
-    StringPtr string(
-        TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), nullptr));
-    return SendText(string.get(), font, call, colour, error);
+    const Call call(*this, region, Moved(string->rclBkGround, {-origin_.x, -origin_.y}));
+    return call.skipped || SendText(string, font, call, colour, error);
 }
 
 bool GdiSurface::SendText(STROBJ* string, FONTOBJ* font, const Call& call, Rgb colour,

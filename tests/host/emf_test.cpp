@@ -439,13 +439,15 @@ TEST(EmfPlay, TextAtItsSpacingAndAlignment) {
     b.Record(24, {0x0000FF});
     b.Begin(84).Ints({0, 0, 0, 0, 1}).Float(1).Float(1);
     b.Ints({100, 20, 2, 76, 0, 0, 0, 0, 0, 80}).Bytes({'A', 0, 'B', 0}).Ints({30, 30}).End();
+    // Each character at its place by the spacing array.
     const auto texts = Only(Play(b), "text");
-    ASSERT_EQ(texts.size(), 1u);
-    ASSERT_EQ(texts[0].glyphs.size(), 2u);
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts[0].glyphs.size(), 1u);
+    ASSERT_EQ(texts[1].glyphs.size(), 1u);
     EXPECT_EQ(texts[0].glyphs[0].x, 700);
-    EXPECT_EQ(texts[0].glyphs[1].x, 1000);
-    EXPECT_EQ(texts[0].glyphs[1].y, 200);
-    EXPECT_EQ(texts[0].colour, 0x0000FFu);
+    EXPECT_EQ(texts[1].glyphs[0].x, 1000);
+    EXPECT_EQ(texts[1].glyphs[0].y, 200);
+    EXPECT_EQ(texts[1].colour, 0x0000FFu);
 }
 
 TEST(EmfPlay, TextOfATurnedFontRunsAlongItsEscapement) {

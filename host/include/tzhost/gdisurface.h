@@ -177,6 +177,7 @@ public:
 
     // The page pixel at the surface's top left corner (a band's origin).
     void SetOrigin(POINTL origin) { origin_ = origin; }
+    POINTL Origin() const { return origin_; }
 
     // The colours of an indexed image's indices, for every later transfer of the image.
     void SetImagePalette(HSURF image, const std::vector<Rgb>& palette);
@@ -208,9 +209,8 @@ public:
     // height in pixels.
     bool Text(POINT at, const std::string& utf8, LONG height, Rgb colour, const Region& clip,
               std::string* error, const TextStyle& style = {});
-    // Glyphs of a realised font at their page positions, in `colour`.
-    bool Glyphs(FONTOBJ* font, const std::vector<GLYPHPOS>& glyphs, Rgb colour, const Region& clip,
-                std::string* error);
+    // A string of a realised font's glyphs at their surface positions (see Origin), in `colour`.
+    bool Glyphs(FONTOBJ* font, STROBJ* string, Rgb colour, const Region& clip, std::string* error);
 
 private:
     struct Call;
