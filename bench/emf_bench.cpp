@@ -4,7 +4,6 @@
 #include "tzemf/reader.h"
 #include "tzhost/emf.h"
 #include "tzhost/host.h"
-#include "tzhost/jobdevmode.h"
 
 #include "vector_printer.h"
 #include "emf_builder.h"
