@@ -346,8 +346,8 @@ TEST_F(DrawingReference, TheVectorRoadMatchesTheHostRasterRoad) {
             EXPECT_TRUE(other.Passes()) << "against the reference: " << Describe(other);
         }
     }
-    // Fills with hatches and pictures print in vector mode.
-    EXPECT_GE(printed, 2);
+    // Every corpus drawing's calls are taken by the vector entries.
+    EXPECT_EQ(printed, static_cast<int>(std::size(kCases)));
 }
 
 TEST_F(DrawingReference, ADrawingThatLostAClassOfRecordsFails) {
