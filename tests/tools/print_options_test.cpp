@@ -12,6 +12,9 @@
 #include "preview.h"
 #include "tzhost/chart.h"
 
+#include <optional>
+#include <utility>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,12 +191,65 @@ TEST_F(PrintOptions, RefusedWithWhatWentWrong) {
         {"--paper 600x2500.25mm", 1, "tz455 print: no paper named '600x2500.25mm'\n"},
         {"--threshold 256", 2, "tz455 print: --threshold wants a number from 0 to 255"},
         {"--quality 13", 2, "tz455 print: --quality wants a number from 0 to 12"},
+        {"--code-page 437", 2, "tz455 print: --code-page is 932 or 1252, not '437'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const ToolRun run = Tool("print --pages 1 " + c.arguments + " -o " + job_);
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
+    }
+}
+
+// The locale a user prints in, as LC_ALL, LC_CTYPE and LANG give it, for one test.
+class Locale {
+public:
+    Locale(const char* lcAll, const char* lcCtype, const char* lang) {
+        Set("LC_ALL", lcAll);
+        Set("LC_CTYPE", lcCtype);
+        Set("LANG", lang);
+    }
+    ~Locale() {
+        for (const auto& [name, value] : saved_) {
+            value.has_value() ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        }
+    }
+
+private:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The test plot's Japanese title prints as two-byte labels only where the driver converts its
+// text to the Japanese code page: a Japanese locale's or the one --code-page names.
+TEST_F(PrintOptions, JapaneseTextPrintsInTheJapaneseCodePage) {
+    struct Case {
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        std::string option;
+        bool twoByte;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "C.UTF-8", "", false},
+        {nullptr, nullptr, "ja_JP.UTF-8", "", true},
+        {nullptr, "ja_JP.UTF-8", "en_GB.UTF-8", "", true},
+        {"en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "", false},
+        {"", "", "ja_JP.eucJP", "", true}, // empty ones are not set
+        {nullptr, nullptr, "C.UTF-8", "--code-page 932", true},
+        {nullptr, nullptr, "ja_JP.UTF-8", "--code-page 1252", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.option);
+        const Locale locale(c.lcAll, c.lcCtype, c.lang);
+        const ToolRun run = Tool("print --test-plot --paper A4 " + c.option + " -o " + job_);
+        ASSERT_EQ(run.status, 0) << run.output;
+        // Two-byte label mode, as the driver switches to it for kanji.
+        EXPECT_EQ(ReadFile(job_).find(";LM1") != std::string::npos, c.twoByte);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "tzhost/host.h"
 #include "tzhost/jobdevmode.h"
 #include "tzhost/testplot.h"
+#include "tzplatform/control.h"
 #include "tzplatform/spooler_control.h"
 #include "tzwide.h"
 
@@ -101,6 +102,10 @@ constexpr char kUsage[] =
     "  --quality INDEX-OR-NAME  the quality mode by its resolution index (4) or its name\n"
     "                         (\"720dpi\", case aside), with the device and drawing\n"
     "                         resolution that follow from it; tz455 tables lists them\n"
+    "  --code-page 932|1252   the system's ANSI code page, to which the driver converts\n"
+    "                         text: Japanese prints as two-byte labels only with 932\n"
+    "                         (default: 932 under a Japanese locale, from LC_ALL,\n"
+    "                         LC_CTYPE or LANG, else 1252)\n"
     "  --render-module PATH   the render module (default: the build's, beside this tool)\n"
     "  --data-module PATH     the data module (default: the build's, beside this tool)\n"
     "\n"
@@ -142,6 +147,7 @@ struct PrintArgs {
     std::vector<std::string> drawings; // enhanced metafiles, one per page
     DrawingOptions drawing;
     bool testPlot = false;
+    UINT codePage = 0; // 0: the locale's
     tzhost::JobOptions job;
 };
 
@@ -261,6 +267,8 @@ PrintArgs Parse(int argc, char** argv) {
             ParseThreshold(value(), args.job);
         } else if (arg == "--variable-dot") {
             args.job.variableDot = true;
+        } else if (arg == "--code-page") {
+            args.codePage = ParseCodePage(value());
         } else if (arg == "--raster") {
             args.image = value();
             if (args.image.empty()) {
@@ -477,6 +485,10 @@ int Print(int argc, char** argv) {
     if (!args.settings.empty()) {
         args.job.settings = SetupFileSettings(args.settings);
     }
+    TzControlSetAnsiCodePage(
+        args.codePage != 0
+            ? args.codePage
+            : LocaleCodePage(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
     OutputFile output(args.output, inputs);
     std::string description, pages;
     const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <regex>
+#include <string_view>
 
 namespace tz455 {
 namespace {
@@ -13,6 +14,8 @@ constexpr long kMaxResolutionIndex = 12;
 constexpr long kMaxThreshold = 255;
 constexpr long kMaxUserMillimetres = 1000000; // the media's limits are checked when building
 constexpr SHORT kSheetBit = 0x10;             // of the media source code
+constexpr UINT kJapanese = 932;
+constexpr UINT kWestern = 1252;
 
 long Number(const std::string& option, const std::string& text, long low, long high) {
     long value = 0;
@@ -67,6 +70,25 @@ void ParseQuality(const std::string& text, tzhost::JobOptions& job) {
 
 void ParseThreshold(const std::string& text, tzhost::JobOptions& job) {
     job.threshold = static_cast<int>(Number("--threshold", text, 0, kMaxThreshold));
+}
+
+UINT ParseCodePage(const std::string& text) {
+    if (text == std::to_string(kJapanese)) {
+        return kJapanese;
+    }
+    if (text == std::to_string(kWestern)) {
+        return kWestern;
+    }
+    throw PrintArgumentError("--code-page is 932 or 1252, not '" + text + "'");
+}
+
+UINT LocaleCodePage(const char* lcAll, const char* lcCtype, const char* lang) {
+    for (const char* locale : {lcAll, lcCtype, lang}) {
+        if (locale != nullptr && *locale != '\0') {
+            return std::string_view(locale).substr(0, 2) == "ja" ? kJapanese : kWestern;
+        }
+    }
+    return kWestern;
 }
 
 std::string PagesWritten(int pages, const DriverDevmode& job) {
