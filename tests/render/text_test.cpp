@@ -156,9 +156,8 @@ struct LabelStep {
     std::string bytes;
 };
 
-void RunSteps(TextTest* test, DevData* dev, const std::vector<LabelStep>& steps,
+void RunSteps(DevData* dev, const std::vector<LabelStep>& steps,
               const std::function<std::string()>& taken) {
-    (void)test;
     for (const LabelStep& s : steps) {
         SCOPED_TRACE(s.name);
         const bool drawn = tzvector::SetLabelFont(dev, s.kind, s.font, s.advance);
@@ -174,7 +173,7 @@ void RunSteps(TextTest* test, DevData* dev, const std::vector<LabelStep>& steps,
 
 TEST_F(TextTest, SizesAndFontsSwitchAsTheCharacterKindsChange) {
     const std::string firstLabel = ";DI1,0;SD1,11;AD1,1611;SS";
-    RunSteps(this, dev,
+    RunSteps(dev,
              {
                  {"ASCII: fonts defined, the direction once", CharKind::Single, Upright(), 60, "A",
                   firstLabel + ";SI0.48,0.80" + Single('A')},
@@ -199,7 +198,7 @@ TEST_F(TextTest, VerticalFontWritesKanjiDownAndHalfWidthAlongTheBaseline) {
     // A vertical face's baseline runs down the page: on the plotter (0, -1000).
     const LabelFont down = {0, -1000, 100, true, false};
     RunSteps(
-        this, dev,
+        dev,
         {
             {"kanji: vertical writing once, sizes swapped", CharKind::Double, down, 60, "\x88\x9F",
              ";DV1;LO3;DI1,0;SD1,11;AD1,1611;SS;SA;LM1;SI0.79,0.50" + Double("0!")},
@@ -213,7 +212,7 @@ TEST_F(TextTest, VerticalFontWritesKanjiDownAndHalfWidthAlongTheBaseline) {
 TEST_F(TextTest, ItalicSlantsForwardAndVerticalKanjiBackward) {
     const LabelFont italic = Upright(false, true);
     const LabelFont verticalItalic = {0, -1000, 100, true, true};
-    RunSteps(this, dev,
+    RunSteps(dev,
              {
                  {"italic ASCII", CharKind::Single, italic, 60, "A",
                   ";DI1,0;SL0.58;SD1,11;AD1,1611;SS;SI0.48,0.80" + Single('A')},
@@ -229,7 +228,7 @@ TEST_F(TextTest, ItalicSlantsForwardAndVerticalKanjiBackward) {
 TEST_F(TextTest, DirectionIsSentOncePerPageAndWhenItTurns) {
     const LabelFont up = {0, 1000, 100, false, false};
     const LabelFont slope = {707, 707, 100, false, false};
-    RunSteps(this, dev,
+    RunSteps(dev,
              {
                  {"first", CharKind::Single, Upright(), 60, "A",
                   ";DI1,0;SD1,11;AD1,1611;SS;SI0.48,0.80" + Single('A')},
@@ -239,7 +238,7 @@ TEST_F(TextTest, DirectionIsSentOncePerPageAndWhenItTurns) {
              },
              [this] { return Taken(); });
     ResetPenAttributes(&dev->writer); // the next page's header
-    RunSteps(this, dev,
+    RunSteps(dev,
              {{"next page", CharKind::Single, slope, 60, "E",
                ";DI707,707;SD1,11;AD1,1611;SS;SI0.48,0.80" + Single('E')}},
              [this] { return Taken(); });
