@@ -10,6 +10,8 @@
 #include "render/vector/cliprects.h"
 #include "render/vector/paths.h"
 
+#include <limits>
+
 namespace tzvector {
 namespace {
 
@@ -20,6 +22,8 @@ constexpr ULONG kEraseColour = 0xFFFFFFFF;
 constexpr ROP4 kSourceCopy = 0xCCCC;
 // A picture at least this large both ways on a grey or monochrome surface is halftoned whole.
 constexpr LONG kLargePicture = 32;
+constexpr LONGLONG kMinLong = std::numeric_limits<LONG>::min();
+constexpr LONGLONG kMaxLong = std::numeric_limits<LONG>::max();
 
 bool SolidBrush(const BRUSHOBJ* brush) {
     return brush != nullptr && brush->iSolidColor <= kMaxColour;
@@ -110,6 +114,24 @@ bool PictureFormat(ULONG format) {
     return format >= BMF_1BPP && format <= BMF_32BPP;
 }
 
+// The part of a transfer's destination on the page and the source point it starts from: beyond
+// the page nothing prints, and far beyond it no coordinate fits. False when no part is on the
+// page or its source lies beyond any bitmap.
+bool PagePart(const DevData* dev, const RECTL& dest, POINTL from, RECTL* part, POINTL* partFrom) {
+    const RECTL page = {0, 0, dev->writer.transform.printableWidth,
+                        dev->writer.transform.printableHeight};
+    if (!Intersect(dest, page, part)) {
+        return false;
+    }
+    const LONGLONG x = LONGLONG{from.x} + part->left - dest.left;
+    const LONGLONG y = LONGLONG{from.y} + part->top - dest.top;
+    if (x > kMaxLong || y > kMaxLong) {
+        return false;
+    }
+    *partFrom = {static_cast<LONG>(x), static_cast<LONG>(y)};
+    return true;
+}
+
 } // namespace
 
 ULONG ClipDirection(const DevData* dev) {
@@ -137,12 +159,19 @@ void SendPicture(DevData* dev, const ImageSource& source, CLIPOBJ* clip, XLATEOB
     const bool complex = ComplexClip(clip);
     bool merged = false;
     EachClipRect(dev, clip, dest, [&](const RECTL& r) {
+        const LONGLONG x = LONGLONG{from.x} + r.left - dest.left;
+        const LONGLONG y = LONGLONG{from.y} + r.top - dest.top;
+        const LONG width = r.right - r.left;
+        const LONG height = r.bottom - r.top;
+        if (x < kMinLong || y < kMinLong || x + width > kMaxLong || y + height > kMaxLong) {
+            return; // a source beyond any bitmap
+        }
         BrushForm form = BrushForm::Rgb;
         const ImageMember member = BlockMember(dev, source.format, r, complex, &form);
         const RasterOp op = PixelOperationOf(dev, brush, step.operation, form);
-        const LONG x = from.x + (r.left - dest.left);
-        const LONG y = from.y + (r.top - dest.top);
-        const ImageRects rects = {r, {x, y, x + (r.right - r.left), y + (r.bottom - r.top)}};
+        const auto left = static_cast<LONG>(x);
+        const auto top = static_cast<LONG>(y);
+        const ImageRects rects = {r, {left, top, left + width, top + height}};
         if (!merged) {
             SetMerge(dev, step.rop);
             merged = true;
@@ -165,8 +194,11 @@ BOOL BitBlt(DevData* dev, SURFOBJ*, SURFOBJ* psoSrc, SURFOBJ*, CLIPOBJ* pco, XLA
     }
     SetClipWindow(dev, nullptr);
     const RECTL dest = *prclTrg;
+    RECTL part = {};
+    POINTL partFrom = {};
     const bool pictures = PageAcceptsImages(dev) && psoSrc != nullptr &&
-                          psoSrc->iType == STYPE_BITMAP && pptlSrc != nullptr;
+                          psoSrc->iType == STYPE_BITMAP && pptlSrc != nullptr &&
+                          PagePart(dev, dest, *pptlSrc, &part, &partFrom);
     for (int i = 0; i < list.count; ++i) {
         const RopStep& step = list.steps[i];
         switch (KindOf(step.rop)) {
@@ -178,7 +210,7 @@ BOOL BitBlt(DevData* dev, SURFOBJ*, SURFOBJ* psoSrc, SURFOBJ*, CLIPOBJ* pco, XLA
             break;
         case StepKind::Source:
             if (pictures) {
-                SendPicture(dev, ImageSourceOf(psoSrc), pco, pxlo, dest, *pptlSrc, pbo, step);
+                SendPicture(dev, ImageSourceOf(psoSrc), pco, pxlo, part, partFrom, pbo, step);
             }
             break;
         }

@@ -204,9 +204,13 @@ BOOL StretchBlt(DevData* dev, SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ*, CLIPO
                   {prclSrc->top, prclSrc->bottom}};
     Orient(&t.x, &t.sx);
     Orient(&t.y, &t.sy);
-    const RECTL bounds = pco != nullptr && pco->iDComplexity != DC_TRIVIAL
-                             ? pco->rclBounds
-                             : RECTL{0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy};
+    // A clip reaching beyond the surface is held to it: nothing beyond prints.
+    const RECTL surface = {0, 0, psoDest->sizlBitmap.cx, psoDest->sizlBitmap.cy};
+    RECTL bounds = surface;
+    if (pco != nullptr && pco->iDComplexity != DC_TRIVIAL &&
+        !Intersect(pco->rclBounds, surface, &bounds)) {
+        return TRUE;
+    }
     if (!ClipSpans(&t.x, &t.sx, psoSrc->sizlBitmap.cx, bounds.left, bounds.right) ||
         !ClipSpans(&t.y, &t.sy, psoSrc->sizlBitmap.cy, bounds.top, bounds.bottom)) {
         return TRUE;

@@ -149,6 +149,33 @@ TEST_F(BlockTransferTest, EachStepRunsUnderItsOwnMerge) {
     }
 }
 
+TEST_F(BlockTransferTest, PicturesBeyondThePageOrTheirSourceAreLeftOut) {
+    constexpr LONG kFar = 0x7FFFFFFF;
+    struct Case {
+        const char* name;
+        RECTL dest;
+        POINTL from;
+        bool picture;
+    };
+    const Case kCases[] = {
+        {"on the page", {10, 10, 14, 14}, {0, 0}, true},
+        {"across the whole coordinate range", {-kFar - 1, 0, kFar, 4}, {0, 0}, false},
+        {"partly off the page", {-2, 0, 2, 4}, {0, 0}, true},
+        {"wholly off the page", {5000, 5000, 5004, 5004}, {0, 0}, false},
+        {"from the end of the source range", {10, 10, 20, 20}, {kFar - 5, 0}, false},
+        {"from far before the source", {10, 10, 20, 20}, {0, -kFar - 1}, false},
+    };
+    SURFOBJ* source = Bitmap(4, 4, 0x102030);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RECTL dest = c.dest;
+        POINTL from = c.from;
+        EXPECT_TRUE(tzvector::BitBlt(dev, nullptr, source, nullptr, nullptr, nullptr, &dest, &from,
+                                     nullptr, nullptr, nullptr, 0xCCCC));
+        EXPECT_EQ(Taken().find("\x1b*r") != std::string::npos, c.picture);
+    }
+}
+
 TEST_F(BlockTransferTest, APatternStepRemovesTheWindowAndFillsTheClippedDestination) {
     const RECTL window = {1, 2, 30, 40};
     tzvector::SetClipWindow(dev, &window);
@@ -340,6 +367,19 @@ TEST_F(BlockTransferTest, ALargeStretchInAComplexClipIsStretchedInSlicesAlongThe
     }
     // The middle rectangle straddles the cut: a picture from each slice.
     EXPECT_EQ(frames, (std::vector<std::string>{"10x10", "10x10", "10x7", "10x13", "10x10"}));
+}
+
+TEST_F(BlockTransferTest, AStretchInAClipBeyondTheSurfaceIsStretchedOnlyOnIt) {
+    SURFOBJ* source = Bitmap(4, 4);
+    SURFOBJ* page = Bitmap(40, 30);
+    RECTL to = {0, 0, 1 << 16, 8};
+    RECTL from = {0, 0, 4, 4};
+    EXPECT_TRUE(tzvector::StretchBlt(dev, page, source, nullptr, Clip({{0, 0, 1 << 16, 1 << 16}}),
+                                     nullptr, nullptr, nullptr, &to, &from, nullptr, COLORONCOLOR));
+    const std::string bytes = Taken();
+    std::smatch frame;
+    ASSERT_TRUE(std::regex_search(bytes, frame, std::regex("\x1b\\*r([0-9]+)S\x1b\\*r([0-9]+)T")));
+    EXPECT_EQ(frame[1].str() + "x" + frame[2].str(), "40x8");
 }
 
 TEST_F(BlockTransferTest, ACopyFromTheDeviceSurfaceIsWhite) {
