@@ -143,7 +143,8 @@ bool Repeats(const uint8_t* channel, int32_t i) {
 }
 
 // Repeated pixels are converted once: a pixel equal to the one before it copies that pixel's
-// amounts, eight at a time across flat areas.
+// amounts, and from there eight at a time while the run goes on, so that the pixels of a
+// picture that changes at every pixel or every other are not compared by eights.
 template <bool FullKind, bool NeutralToBlack>
 void ColourRow(const Separation& s, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                int32_t count, uint16_t* amounts) {
@@ -155,18 +156,17 @@ void ColourRow(const Separation& s, const uint8_t* red, const uint8_t* green, co
     }
     Convert<FullKind, NeutralToBlack>(s, red[0], green[0], blue[0], amounts);
     for (int32_t i = 1; i < count;) {
-        if (i + kRunStep <= count && Repeats(red, i) && Repeats(green, i) && Repeats(blue, i)) {
+        if (red[i] != red[i - 1] || green[i] != green[i - 1] || blue[i] != blue[i - 1]) {
+            Convert<FullKind, NeutralToBlack>(s, red[i], green[i], blue[i], amounts + 4 * i);
+            ++i;
+            continue;
+        }
+        copyPrevious(i++);
+        while (i + kRunStep <= count && Repeats(red, i) && Repeats(green, i) && Repeats(blue, i)) {
             for (const int32_t end = i + kRunStep; i < end; ++i) {
                 copyPrevious(i);
             }
-            continue;
         }
-        if (red[i] == red[i - 1] && green[i] == green[i - 1] && blue[i] == blue[i - 1]) {
-            copyPrevious(i);
-        } else {
-            Convert<FullKind, NeutralToBlack>(s, red[i], green[i], blue[i], amounts + 4 * i);
-        }
-        ++i;
     }
 }
 
