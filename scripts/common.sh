@@ -8,7 +8,7 @@ JOBS=${JOBS:-$(nproc)}
 NATIVE_PACKAGES="build-essential cmake ninja-build clang clang-format libclang-rt-14-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpng-dev libfreetype-dev libfontconfig-dev pkg-config fonts-dejavu-core
-    fonts-ipafont-gothic fonts-ipafont-mincho
+    fonts-ipafont-gothic fonts-ipafont-mincho xfonts-base
     cups cups-client cups-filters libcups2-dev"
 WINDOWS_PACKAGES="g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
     mingw-w64-i686-dev wine wine32:i386 xvfb xauth"

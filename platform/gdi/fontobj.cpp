@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,13 +118,15 @@ FT_Matrix Rotation(double radians) {
     return {c, -s, s, c};
 }
 
-// The face nearest the logical font, as fontconfig orders the system's faces.
-bool Open(Font& font, const LOGFONTW& logical, bool* boldFace, bool* italicFace) {
-    std::string name = Utf8(logical.lfFaceName);
-    font.vertical = !name.empty() && name[0] == '@';
-    if (font.vertical) {
-        name.erase(0, 1);
-    }
+// A face's file as fontconfig found it.
+struct FaceFile {
+    std::string file;
+    int index = 0;
+    std::string family;
+};
+
+// The face of `config` nearest the family, weight and slant; nullptr config: the system's.
+bool Match(FcConfig* config, const std::string& name, bool bold, bool italic, FaceFile* found) {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) {
         return false;
@@ -131,29 +134,84 @@ bool Open(Font& font, const LOGFONTW& logical, bool* boldFace, bool* italicFace)
     if (!name.empty()) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     }
-    const bool bold = logical.lfWeight >= kBoldWeight;
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, logical.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) {
         return false;
     }
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
-    int index = 0;
-    bool opened = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                  FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    if (opened) {
-        font.family = reinterpret_cast<const char*>(family);
-        opened = Library() != nullptr && FT_New_Face(Library(), reinterpret_cast<const char*>(file),
-                                                     index, &font.face) == 0;
+    const bool matched = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                         FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch;
+    if (matched) {
+        found->file = reinterpret_cast<const char*>(file);
+        found->family = reinterpret_cast<const char*>(family);
+        FcPatternGetInteger(match, FC_INDEX, 0, &found->index);
     }
     FcPatternDestroy(match);
+    return matched;
+}
+
+// Beside the system's rules, which leave bitmap faces out of every match, a bitmap face is
+// accepted: an application that names one gets it, as Windows gives its raster fonts.
+constexpr char kAcceptBitmapFaces[] =
+    "<fontconfig><selectfont><acceptfont><pattern><patelt name=\"scalable\"><bool>false</bool>"
+    "</patelt></pattern></acceptfont></selectfont></fontconfig>";
+
+// The bitmap face of that family, or nullptr; each name is looked for once, in a configuration
+// made for the look-up alone (callers hold the fonts' lock).
+const FaceFile* NamedBitmapFace(const std::string& name, bool bold, bool italic) {
+    static std::map<std::string, std::optional<FaceFile>> known;
+    const std::string key = name + (bold ? "/bold" : "") + (italic ? "/italic" : "");
+    auto at = known.find(key);
+    if (at == known.end()) {
+        std::optional<FaceFile> face;
+        FcConfig* config = FcConfigCreate();
+        FaceFile found;
+        if (config != nullptr && FcConfigParseAndLoad(config, nullptr, FcTrue) &&
+            FcConfigParseAndLoadFromMemory(
+                config, reinterpret_cast<const FcChar8*>(kAcceptBitmapFaces), FcTrue) &&
+            FcConfigBuildFonts(config) && Match(config, name, bold, italic, &found) &&
+            FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(found.family.c_str()),
+                               reinterpret_cast<const FcChar8*>(name.c_str())) == 0) {
+            face = found;
+        }
+        if (config != nullptr) {
+            FcConfigDestroy(config);
+        }
+        at = known.emplace(key, face).first;
+    }
+    return at->second.has_value() ? &*at->second : nullptr;
+}
+
+// The face nearest the logical font, as fontconfig orders the system's faces; a family that
+// only a bitmap face has is that face.
+bool Open(Font& font, const LOGFONTW& logical, bool* boldFace, bool* italicFace) {
+    std::string name = Utf8(logical.lfFaceName);
+    font.vertical = !name.empty() && name[0] == '@';
+    if (font.vertical) {
+        name.erase(0, 1);
+    }
+    const bool bold = logical.lfWeight >= kBoldWeight;
+    const bool italic = logical.lfItalic != 0;
+    FaceFile found;
+    if (!Match(nullptr, name, bold, italic, &found)) {
+        return false;
+    }
+    if (!name.empty() && FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(found.family.c_str()),
+                                            reinterpret_cast<const FcChar8*>(name.c_str())) != 0) {
+        if (const FaceFile* bitmap = NamedBitmapFace(name, bold, italic)) {
+            found = *bitmap;
+        }
+    }
+    font.family = found.family;
+    const bool opened = Library() != nullptr &&
+                        FT_New_Face(Library(), found.file.c_str(), found.index, &font.face) == 0;
     // The face's own style: fontconfig reports what it would synthesise as if the face had it.
     *boldFace = opened && (font.face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     *italicFace = opened && (font.face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;

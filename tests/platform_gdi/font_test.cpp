@@ -193,6 +193,27 @@ TEST(Fonts, MissingFaceFallsBackToTheNearest) {
     EXPECT_STREQ(TzGdiFontFamily(MakeFont(u"@IPAMincho", -50).get()), "IPAMincho");
 }
 
+// The system's rules leave bitmap faces out of every match; named by their family they are
+// found, at their nearest strike, with glyph bits and no outlines.
+TEST(Fonts, ABitmapFaceByItsFamily) {
+    const FontPtr font = MakeFont(u"fixed", -13);
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(TzGdiFontFamily(font.get()), "Fixed");
+    EXPECT_EQ(font->flFontType & FO_TYPE_RASTER, FLONG(FO_TYPE_RASTER));
+    GLYPHDATA* glyph = GlyphOf(font.get(), u"A");
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_NE(glyph->gdf.pgb, nullptr);
+    const SIZEL size = glyph->gdf.pgb->sizlBitmap;
+    EXPECT_GT(size.cx, 2);
+    EXPECT_LE(size.cx, 8);
+    EXPECT_GT(size.cy, 5);
+    EXPECT_LE(size.cy, 13);
+    // Families that no face has still fall back to a scalable one.
+    const FontPtr missing = MakeFont(u"No Such Face", -13);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->flFontType & FO_TYPE_RASTER, 0u);
+}
+
 TEST(Fonts, GlyphPathIsClosedAndInsideItsBox) {
     const FontPtr font = MakeFont(u"DejaVu Sans", -200);
     for (const std::u16string text : {u"O", u"\u4E9C"}) {

@@ -514,6 +514,18 @@ TEST_F(TextTest, BitmapFontAsOnePictureTransparentOrMergedForWhite) {
     EXPECT_EQ(Count(Taken(), ";LB"), 1u);
 }
 
+TEST_F(TextTest, ARealBitmapFaceGoesOutAsItsPicture) {
+    FONTOBJ* font = Font(u"Fixed", -13);
+    ASSERT_EQ(font->flFontType & FO_TYPE_RASTER, FLONG(FO_TYPE_RASTER));
+    STROBJ* string = Text(font, u"Fixed", {100, 900});
+    dev->outputMethod = 0x8100;
+    ASSERT_TRUE(Draw(string, font));
+    const std::string bytes = Taken();
+    EXPECT_EQ(Count(bytes, ";LB"), 0u);
+    EXPECT_EQ(Count(bytes, "\x1b*r3A"), 1u);
+    EXPECT_EQ(Count(bytes, "\x1b*rC"), 1u);
+}
+
 TEST_F(TextTest, OutlinesFillEachGlyphInPolygonMode) {
     FONTOBJ* font = Font(u"DejaVu Sans", -100);
     // "A" has an outer contour and a counter, the blank none.
