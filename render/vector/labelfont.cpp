@@ -216,8 +216,10 @@ LabelFont FontSetUp(const DevData* dev, FONTOBJ* font, XFORMOBJ* transform) {
                 unitsPerEm = metrics->fwdUnitsPerEm;
             }
             label.vertical = VerticalFace(metrics);
+            // A face italic of its own slants too: the plotter's label font has no italic.
+            label.italic = (metrics->fsSelection & FM_SEL_ITALIC) != 0;
         }
-        label.italic = (font->flFontType & FO_SIM_ITALIC) != 0;
+        label.italic = label.italic || (font->flFontType & FO_SIM_ITALIC) != 0;
     }
     label.height = TenthsMmOfFixed(dev, DeviceLength(transform, unitsPerEm));
     return label;

@@ -368,7 +368,7 @@ TEST_F(TextTest, HeightIsTheEmOnTheDeviceInTenthsOfAMillimetre) {
     }
 }
 
-TEST_F(TextTest, FontSetUpReadsTheVerticalFaceAndSimulatedItalic) {
+TEST_F(TextTest, FontSetUpReadsTheVerticalFaceAndItalic) {
     const LabelFont plain = tzvector::FontSetUp(dev, Font(u"IPAGothic", -100), nullptr);
     EXPECT_FALSE(plain.vertical);
     EXPECT_FALSE(plain.italic);
@@ -377,6 +377,11 @@ TEST_F(TextTest, FontSetUpReadsTheVerticalFaceAndSimulatedItalic) {
     FONTOBJ* slanted = Font(u"IPAGothic", -100, 0, true);
     ASSERT_NE(slanted->flFontType & FO_SIM_ITALIC, 0u);
     EXPECT_TRUE(tzvector::FontSetUp(dev, slanted, nullptr).italic);
+    // A face with an oblique of its own is italic too: the plotter's labels have no such face.
+    FONTOBJ* oblique = Font(u"DejaVu Sans", -100, 0, true);
+    ASSERT_EQ(oblique->flFontType & FO_SIM_ITALIC, 0u);
+    EXPECT_TRUE(tzvector::FontSetUp(dev, oblique, nullptr).italic);
+    EXPECT_FALSE(tzvector::FontSetUp(dev, Font(u"DejaVu Sans", -100), nullptr).italic);
     // Without a transform the baseline is the unit step and nothing has a height.
     EXPECT_EQ(plain.run, 1);
     EXPECT_EQ(plain.height, 0);
