@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "toolfiles.h"
 #include "toolrun.h"
 
 #include "tzdevmode.h"
@@ -29,20 +30,10 @@ ToolRun Tool(const std::string& arguments) {
     return tztest::Tool("settings " + arguments);
 }
 
-std::vector<BYTE> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-}
+using tztest::ReadFile;
+using tztest::WriteFile;
 
-void WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-bool Has(const std::string& output, const std::string& line) {
-    return output.find(line) != std::string::npos;
-}
+using tztest::Has;
 
 class SettingsCommand : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "toolfiles.h"
 #include "toolrun.h"
 #include "tooltest.h"
 
@@ -22,25 +23,15 @@ namespace fs = std::filesystem;
 using tztest::Tool;
 using tztest::ToolRun;
 
-std::vector<BYTE> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::vector<BYTE>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
+using tztest::ReadFile;
+using tztest::WriteFile;
 
 void Put16(std::vector<BYTE>& bytes, size_t at, int value) {
     bytes[at] = static_cast<BYTE>(value);
     bytes[at + 1] = static_cast<BYTE>(value >> 8);
 }
 
-bool Has(const std::string& output, const std::string& text) {
-    return output.find(text) != std::string::npos;
-}
+using tztest::Has;
 
 // The factory lists hold 59 registered settings.
 constexpr size_t kDefaultFileSize = 4 + 176 + 112 * 59;
