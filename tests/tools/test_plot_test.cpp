@@ -237,12 +237,12 @@ Ink InkIn(const tzhost::Image& image, double left, double top, double right, dou
 }
 
 // The plotter's labels stand where the host's glyphs do and are as large: every line of the
-// plot's Latin text has its ink within a millimetre of the host's on each side. (The Japanese
-// lines become labels only where the system's code page is Japanese.)
+// plot's text has its ink within a millimetre of the host's on each side. (The Japanese lines
+// become two-byte labels where the system's code page is Japanese.)
 TEST_F(TestPlot, LabelsCoverTheHostsGlyphs) {
     constexpr int kDpi = 150;
     constexpr LONG kTolerance = kDpi / 25; // about a millimetre
-    const tzhost::Image labels = Preview(Print("vector", ""), kDpi);
+    const tzhost::Image labels = Preview(Print("vector", "--code-page 932"), kDpi);
     const tzhost::Image glyphs = Preview(Print("raster", "--host-raster --quality 360dpi"), kDpi);
     struct Line {
         const char* name;
@@ -254,6 +254,8 @@ TEST_F(TestPlot, LabelsCoverTheHostsGlyphs) {
         {"up the page", 6, 100, 10, 111},
         {"italic", 186, 185, 213, 193},
         {"on an opaque band, underlined", 11, 187, 80, 194.5},
+        {"Japanese across", 216, 184.5, 238, 193},
+        {"Japanese down", 255, 181, 263, 194},
     };
     for (const Line& l : kLines) {
         SCOPED_TRACE(l.name);
