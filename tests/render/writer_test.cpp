@@ -3,6 +3,9 @@
 #include "dev_fixture.h"
 #include "render/output/transform.h"
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 using namespace std::string_literals;
@@ -161,6 +164,34 @@ TEST_F(WriterTest, MapsDevicePixelsByOrientation) {
         EXPECT_EQ(p.x, c.expected.x);
         EXPECT_EQ(p.y, c.expected.y);
     }
+}
+
+// Points an application can put anywhere (brush origins, clip bounds) are held to the plotter's
+// integer range on every orientation instead of wrapping round onto the page.
+TEST_F(WriterTest, PointsFarOffThePageAreHeldToThePlottersRange) {
+    constexpr LONG kLowest = -(1 << 30);
+    constexpr LONG kHighest = (1 << 30) - 1;
+    const LONG far[] = {INT32_MIN, INT32_MIN + 1, -1, INT32_MAX - 1, INT32_MAX};
+    dev->writer.transform.gdiResolution = 360;
+    dev->writer.transform.unitsPerInch = 1016;
+    dev->writer.transform.printableWidth = 1000;
+    dev->writer.transform.printableHeight = 700;
+    for (DWORD orientation : {1u, 2u, 16u, 0xFF000001u}) {
+        dev->writer.transform.orientation = orientation;
+        for (LONG x : far) {
+            for (LONG y : far) {
+                SCOPED_TRACE(std::to_string(orientation) + ": " + std::to_string(x) + ", " +
+                             std::to_string(y));
+                const POINTL p = ToPlotter(dev->writer.transform, x, y);
+                EXPECT_TRUE(p.x >= kLowest && p.x <= kHighest);
+                EXPECT_TRUE(p.y >= kLowest && p.y <= kHighest);
+            }
+        }
+    }
+    dev->writer.transform.orientation = 2;
+    EXPECT_EQ(ToPlotter(dev->writer.transform, INT32_MAX, INT32_MIN).x, kHighest);
+    EXPECT_EQ(ToPlotter(dev->writer.transform, INT32_MAX, INT32_MIN).y, kHighest);
+    EXPECT_EQ(ToPlotter(dev->writer.transform, INT32_MIN, INT32_MAX).y, kLowest);
 }
 
 TEST_F(WriterTest, ScalesToPlotterUnitsMultiplyingFirst) {
