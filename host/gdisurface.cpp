@@ -41,14 +41,10 @@ void FreePath(PATHOBJ* p) {
 void FreeString(STROBJ* s) {
     TzGdiDeleteString(s);
 }
-void FreeTransform(XFORMOBJ* x) {
-    TzGdiDeleteTransform(x);
-}
 using BrushPtr = std::unique_ptr<BRUSHOBJ, Deleter<BRUSHOBJ, FreeBrush>>;
 using ClipPtr = std::unique_ptr<CLIPOBJ, Deleter<CLIPOBJ, FreeClip>>;
 using PathPtr = std::unique_ptr<PATHOBJ, Deleter<PATHOBJ, FreePath>>;
 using StringPtr = std::unique_ptr<STROBJ, Deleter<STROBJ, FreeString>>;
-using TransformPtr = std::unique_ptr<XFORMOBJ, Deleter<XFORMOBJ, FreeTransform>>;
 
 RECTL Moved(const RECTL& r, POINTL origin) {
     return {r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
@@ -176,10 +172,9 @@ void Describe(const Pen& pen, LineAttributes* out) {
     a.pstyle = out->style.empty() ? nullptr : out->style.data();
 }
 
-TransformPtr MakeTransform(const WorldTransform& w) {
-    const XFORML m = {tzgdi::FloatL(w.m11), tzgdi::FloatL(w.m12), tzgdi::FloatL(w.m21),
-                      tzgdi::FloatL(w.m22), tzgdi::FloatL(w.dx),  tzgdi::FloatL(w.dy)};
-    return TransformPtr(TzGdiCreateTransform(&m));
+bool Same(const WorldTransform& a, const WorldTransform& b) {
+    return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 && a.dx == b.dx &&
+           a.dy == b.dy;
 }
 
 // How far a pen reaches beyond its path, in pixels.
@@ -231,7 +226,8 @@ RECTL Shape::Bounds() const {
 // the drawing on the surface, in surface pixels, as one rectangle or a complex region. A
 // drawing off the surface, or meeting none of the region, means the call is not made.
 struct GdiSurface::Call {
-    ClipPtr clip;
+    ClipPtr made;
+    CLIPOBJ* kept = nullptr;
     std::vector<RECTL> rects;
     bool skipped = false;
 
@@ -241,7 +237,7 @@ struct GdiSurface::Call {
         if (region.everywhere) {
             // A drawing off the surface (another band's) is not handed on.
             skipped = !Meet(bounds, surface);
-            clip.reset(skipped ? nullptr : TzGdiCreateClip(nullptr, 0));
+            kept = skipped ? nullptr : s.everywhere_;
             return;
         }
         for (const RECTL& r : region.rects) {
@@ -252,10 +248,18 @@ struct GdiSurface::Call {
         }
         skipped = rects.empty();
         if (!skipped) {
-            clip.reset(TzGdiCreateClip(rects.data(), static_cast<ULONG>(rects.size())));
+            made.reset(TzGdiCreateClip(rects.data(), static_cast<ULONG>(rects.size())));
         }
     }
     bool Complex() const { return rects.size() > 1; }
+    CLIPOBJ* Clip() const { return made != nullptr ? made.get() : kept; }
+};
+
+// A call's brush: a solid one the surface keeps, or a pattern or hatch made for the call.
+struct GdiSurface::CallBrush {
+    BrushPtr made;
+    BRUSHOBJ* kept = nullptr;
+    BRUSHOBJ* get() const { return made != nullptr ? made.get() : kept; }
 };
 
 GdiSurface::GdiSurface(SURFOBJ* surface, const DrawingEntries& entries, HPALETTE palette)
@@ -265,9 +269,15 @@ GdiSurface::GdiSurface(SURFOBJ* surface, const DrawingEntries& entries, HPALETTE
         hooks_ = info.hooks;
     }
     toDevice_ = TzGdiCreateRgbXlate(palette);
+    everywhere_ = TzGdiCreateClip(nullptr, 0);
 }
 
 GdiSurface::~GdiSurface() {
+    for (const SolidBrush& solid : solids_) {
+        TzGdiDeleteBrush(solid.brush);
+    }
+    TzGdiDeleteTransform(world_);
+    EngDeleteClip(everywhere_);
     TzGdiDeleteXlate(toDevice_);
     for (const auto& [image, table] : imagePalettes_) {
         TzGdiDeleteXlate(table);
@@ -301,8 +311,34 @@ bool GdiSurface::Ready(std::string* error) const {
     return true;
 }
 
-BRUSHOBJ* GdiSurface::MakeBrush(Rgb colour) {
-    return TzGdiCreateSolidBrush(XLATEOBJ_iXlate(toDevice_, PackRgb(colour)));
+GdiSurface::CallBrush GdiSurface::Solid(Rgb colour) {
+    const ULONG pixel = XLATEOBJ_iXlate(toDevice_, PackRgb(colour));
+    for (const SolidBrush& solid : solids_) {
+        if (solid.brush != nullptr && solid.pixel == pixel) {
+            return {nullptr, solid.brush};
+        }
+    }
+    BRUSHOBJ* brush = TzGdiCreateSolidBrush(pixel);
+    if (brush == nullptr) {
+        return {};
+    }
+    SolidBrush& slot = solids_[nextSolid_];
+    nextSolid_ = (nextSolid_ + 1) % solids_.size();
+    TzGdiDeleteBrush(slot.brush);
+    slot = {pixel, brush};
+    return {nullptr, brush};
+}
+
+XFORMOBJ* GdiSurface::World(const WorldTransform& w) {
+    if (world_ != nullptr && Same(w, worldMatrix_)) {
+        return world_;
+    }
+    const XFORML m = {tzgdi::FloatL(w.m11), tzgdi::FloatL(w.m12), tzgdi::FloatL(w.m21),
+                      tzgdi::FloatL(w.m22), tzgdi::FloatL(w.dx),  tzgdi::FloatL(w.dy)};
+    TzGdiDeleteTransform(world_);
+    world_ = TzGdiCreateTransform(&m);
+    worldMatrix_ = w;
+    return world_;
 }
 
 // The bitmap in its own format, its palette translated to the surface's pixel values.
@@ -356,18 +392,18 @@ BRUSHOBJ* GdiSurface::MakeBrush(const PatternBitmap& bitmap) {
     return brush;
 }
 
-BRUSHOBJ* GdiSurface::MakeBrush(const Brush& brush) {
+GdiSurface::CallBrush GdiSurface::BrushOf(const Brush& brush) {
     if (brush.pattern) {
-        return MakeBrush(*brush.pattern);
+        return {BrushPtr(MakeBrush(*brush.pattern)), nullptr};
     }
     if (!brush.hatch) {
-        return MakeBrush(brush.colour);
+        return Solid(brush.colour);
     }
-    BRUSHOBJ* hatch =
-        TzGdiCreateHatchBrush(*brush.hatch, XLATEOBJ_iXlate(toDevice_, PackRgb(brush.colour)),
-                              XLATEOBJ_iXlate(toDevice_, PackRgb(brush.background)));
-    TzGdiSetBrushTarget(hatch, surface_);
-    return hatch;
+    BrushPtr hatch(TzGdiCreateHatchBrush(*brush.hatch,
+                                         XLATEOBJ_iXlate(toDevice_, PackRgb(brush.colour)),
+                                         XLATEOBJ_iXlate(toDevice_, PackRgb(brush.background))));
+    TzGdiSetBrushTarget(hatch.get(), surface_);
+    return {std::move(hatch), nullptr};
 }
 
 bool GdiSurface::FillWith(PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, MIX mix, FLONG fillMode) {
@@ -382,13 +418,13 @@ bool GdiSurface::StrokeWith(PATHOBJ* path, CLIPOBJ* clip, const Pen& pen, BRUSHO
                             MIX mix) {
     LineAttributes line;
     Describe(pen, &line);
-    TransformPtr world = MakeTransform(pen.world);
+    XFORMOBJ* world = World(pen.world);
     POINTL brushOrigin = kBrushOrigin;
     const bool hooked = Hooks(HOOK_STROKEPATH) && entries_.strokePath != nullptr;
     return world != nullptr &&
-           (hooked ? entries_.strokePath(surface_, path, clip, world.get(), brush, &brushOrigin,
+           (hooked ? entries_.strokePath(surface_, path, clip, world, brush, &brushOrigin,
                                          &line.attributes, mix)
-                   : EngStrokePath(surface_, path, clip, world.get(), brush, &brushOrigin,
+                   : EngStrokePath(surface_, path, clip, world, brush, &brushOrigin,
                                    &line.attributes, mix)) != FALSE;
 }
 
@@ -399,8 +435,8 @@ bool GdiSurface::StrokePath(const Shape& shape, const Pen& pen, const Region& re
         return true;
     }
     PathPtr path = MakePath(shape, origin_, Curves());
-    BrushPtr brush(MakeBrush(pen.colour));
-    if (path == nullptr || !StrokeWith(path.get(), call.clip.get(), pen, brush.get(), mix)) {
+    const CallBrush brush = Solid(pen.colour);
+    if (path == nullptr || !StrokeWith(path.get(), call.Clip(), pen, brush.get(), mix)) {
         *error = "a path stroke failed";
         return false;
     }
@@ -414,8 +450,8 @@ bool GdiSurface::FillPath(const Shape& shape, const Brush& fill, const Region& r
         return true;
     }
     PathPtr path = MakePath(shape, origin_, Curves());
-    BrushPtr brush(MakeBrush(fill));
-    bool ok = path != nullptr && FillWith(path.get(), call.clip.get(), brush.get(), mix, fillMode);
+    const CallBrush brush = BrushOf(fill);
+    bool ok = path != nullptr && FillWith(path.get(), call.Clip(), brush.get(), mix, fillMode);
     if (!ok && path != nullptr && call.Complex()) {
         ok = true;
         for (const RECTL& r : call.rects) {
@@ -441,18 +477,18 @@ bool GdiSurface::StrokeAndFillPath(const Shape& shape, const Pen& pen, const Bru
         return true;
     }
     PathPtr path = MakePath(shape, origin_, Curves());
-    BrushPtr stroke(MakeBrush(pen.colour));
-    BrushPtr brush(MakeBrush(fill));
+    const CallBrush stroke = Solid(pen.colour);
+    const CallBrush brush = BrushOf(fill);
     LineAttributes line;
     Describe(pen, &line);
-    TransformPtr world = MakeTransform(pen.world);
+    XFORMOBJ* world = World(pen.world);
     POINTL brushOrigin = kBrushOrigin;
     auto draw = [&](CLIPOBJ* clip) {
-        return entries_.strokeAndFillPath(surface_, path.get(), clip, world.get(), stroke.get(),
+        return entries_.strokeAndFillPath(surface_, path.get(), clip, world, stroke.get(),
                                           &line.attributes, brush.get(), &brushOrigin, mix,
                                           fillMode) != FALSE;
     };
-    bool ok = path != nullptr && world != nullptr && draw(call.clip.get());
+    bool ok = path != nullptr && world != nullptr && draw(call.Clip());
     if (!ok && path != nullptr && world != nullptr && call.Complex()) {
         ok = true;
         for (const RECTL& r : call.rects) {
@@ -475,14 +511,14 @@ bool GdiSurface::FillRect(const RECTL& rect, const Brush& fill, const Region& re
         return true;
     }
     RECTL target = Moved(rect, origin_);
-    BrushPtr brush(MakeBrush(fill));
+    const CallBrush brush = BrushOf(fill);
     POINTL brushOrigin = kBrushOrigin;
     const ROP4 rop = ROP4{rop3} << 8 | rop3;
     const bool hooked = Hooks(HOOK_BITBLT) && entries_.bitBlt != nullptr;
     const BOOL ok = hooked
-                        ? entries_.bitBlt(surface_, nullptr, nullptr, call.clip.get(), nullptr,
-                                          &target, nullptr, nullptr, brush.get(), &brushOrigin, rop)
-                        : EngBitBlt(surface_, nullptr, nullptr, call.clip.get(), nullptr, &target,
+                        ? entries_.bitBlt(surface_, nullptr, nullptr, call.Clip(), nullptr, &target,
+                                          nullptr, nullptr, brush.get(), &brushOrigin, rop)
+                        : EngBitBlt(surface_, nullptr, nullptr, call.Clip(), nullptr, &target,
                                     nullptr, nullptr, brush.get(), &brushOrigin, rop);
     if (!ok) {
         *error = "a rectangle fill failed";
@@ -510,14 +546,14 @@ bool GdiSurface::Blit(HSURF image, POINT at, const Brush& pattern, BYTE rop3, co
         POINTL brushOrigin = kBrushOrigin;
         // GDI hands a brush only to an operation that reads it.
         const bool readsPattern = ((rop3 >> 4 ^ rop3) & 0x0F) != 0;
-        BrushPtr brush(readsPattern ? MakeBrush(pattern) : nullptr);
+        const CallBrush brush = readsPattern ? BrushOf(pattern) : CallBrush{};
         const ROP4 rop = ROP4{rop3} << 8 | rop3;
         const bool hooked = Hooks(HOOK_BITBLT) && entries_.bitBlt != nullptr;
         XLATEOBJ* translation = Translation(image);
-        ok = hooked ? entries_.bitBlt(surface_, source, nullptr, call.clip.get(), translation,
-                                      &target, &from, nullptr, brush.get(), &brushOrigin, rop)
-                    : EngBitBlt(surface_, source, nullptr, call.clip.get(), translation, &target,
-                                &from, nullptr, brush.get(), &brushOrigin, rop);
+        ok = hooked ? entries_.bitBlt(surface_, source, nullptr, call.Clip(), translation, &target,
+                                      &from, nullptr, brush.get(), &brushOrigin, rop)
+                    : EngBitBlt(surface_, source, nullptr, call.Clip(), translation, &target, &from,
+                                nullptr, brush.get(), &brushOrigin, rop);
     }
     EngUnlockSurface(source);
     if (!ok) {
@@ -535,12 +571,11 @@ bool GdiSurface::Paint(const Brush& fill, const Region& region, MIX mix, std::st
     if (call.skipped) {
         return true;
     }
-    BrushPtr brush(MakeBrush(fill));
+    const CallBrush brush = BrushOf(fill);
     POINTL brushOrigin = kBrushOrigin;
     const bool hooked = Hooks(HOOK_PAINT) && entries_.paint != nullptr;
-    const BOOL ok = hooked
-                        ? entries_.paint(surface_, call.clip.get(), brush.get(), &brushOrigin, mix)
-                        : EngPaint(surface_, call.clip.get(), brush.get(), &brushOrigin, mix);
+    const BOOL ok = hooked ? entries_.paint(surface_, call.Clip(), brush.get(), &brushOrigin, mix)
+                           : EngPaint(surface_, call.Clip(), brush.get(), &brushOrigin, mix);
     if (!ok) {
         *error = "an area paint failed";
     }
@@ -562,9 +597,9 @@ bool GdiSurface::Stretch(HSURF image, const RECTL& to, const Region& region, std
         const bool hooked = Hooks(HOOK_STRETCHBLT) && entries_.stretchBlt != nullptr;
         XLATEOBJ* translation = Translation(image);
         ok = hooked
-                 ? entries_.stretchBlt(surface_, source, nullptr, call.clip.get(), translation,
-                                       nullptr, &brushOrigin, &target, &from, nullptr, COLORONCOLOR)
-                 : EngStretchBlt(surface_, source, nullptr, call.clip.get(), translation, nullptr,
+                 ? entries_.stretchBlt(surface_, source, nullptr, call.Clip(), translation, nullptr,
+                                       &brushOrigin, &target, &from, nullptr, COLORONCOLOR)
+                 : EngStretchBlt(surface_, source, nullptr, call.Clip(), translation, nullptr,
                                  &brushOrigin, &target, &from, nullptr, COLORONCOLOR);
     }
     EngUnlockSurface(source);
@@ -605,18 +640,18 @@ bool GdiSurface::Text(POINT at, const std::string& utf8, LONG height, Rgb colour
     if (call.skipped || string->cGlyphs == 0) {
         return true;
     }
-    BrushPtr fore(MakeBrush(colour));
-    BrushPtr back(style.opaque ? MakeBrush(style.background) : nullptr);
+    const CallBrush fore = Solid(colour);
+    const CallBrush back = style.opaque ? Solid(style.background) : CallBrush{};
     RECTL* opaque = style.opaque ? &box : nullptr;
     RECTL* extras = style.underline ? extra : nullptr;
     POINTL brushOrigin = kBrushOrigin;
     const MIX mix = R2_COPYPEN | R2_NOP << 8;
     const bool hooked = Hooks(HOOK_TEXTOUT) && entries_.textOut != nullptr;
-    const BOOL ok =
-        hooked ? entries_.textOut(surface_, string, line.font.get(), call.clip.get(), extras,
-                                  opaque, fore.get(), back.get(), &brushOrigin, mix)
-               : EngTextOut(surface_, string, line.font.get(), call.clip.get(), extras, opaque,
-                            fore.get(), back.get(), &brushOrigin, mix);
+    const BOOL ok = hooked
+                        ? entries_.textOut(surface_, string, line.font.get(), call.Clip(), extras,
+                                           opaque, fore.get(), back.get(), &brushOrigin, mix)
+                        : EngTextOut(surface_, string, line.font.get(), call.Clip(), extras, opaque,
+                                     fore.get(), back.get(), &brushOrigin, mix);
     if (!ok) {
         *error = "a line of text failed";
     }
@@ -634,13 +669,13 @@ bool GdiSurface::Glyphs(FONTOBJ* font, STROBJ* string, Rgb colour, const Region&
 
 bool GdiSurface::SendText(STROBJ* string, FONTOBJ* font, const Call& call, Rgb colour,
                           std::string* error) {
-    BrushPtr fore(MakeBrush(colour));
+    const CallBrush fore = Solid(colour);
     POINTL brushOrigin = kBrushOrigin;
     const MIX mix = R2_COPYPEN | R2_NOP << 8;
     const bool hooked = Hooks(HOOK_TEXTOUT) && entries_.textOut != nullptr;
-    const BOOL ok = hooked ? entries_.textOut(surface_, string, font, call.clip.get(), nullptr,
-                                              nullptr, fore.get(), nullptr, &brushOrigin, mix)
-                           : EngTextOut(surface_, string, font, call.clip.get(), nullptr, nullptr,
+    const BOOL ok = hooked ? entries_.textOut(surface_, string, font, call.Clip(), nullptr, nullptr,
+                                              fore.get(), nullptr, &brushOrigin, mix)
+                           : EngTextOut(surface_, string, font, call.Clip(), nullptr, nullptr,
                                         fore.get(), nullptr, &brushOrigin, mix);
     if (!ok) {
         *error = "a line of text failed";

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winddi.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -214,14 +215,18 @@ public:
 
 private:
     struct Call;
+    struct CallBrush;
     bool Hooks(FLONG hook) const { return (hooks_ & hook) != 0; }
     // Whether paths keep their curves: the driver draws them, or the engine does.
     bool Curves() const {
         return (entries_.graphicsCaps & GCAPS_BEZIERS) != 0 ||
                (hooks_ & (HOOK_STROKEPATH | HOOK_FILLPATH | HOOK_STROKEANDFILLPATH)) == 0;
     }
-    BRUSHOBJ* MakeBrush(Rgb colour);
-    BRUSHOBJ* MakeBrush(const Brush& brush);
+    // The kept solid brush of the colour, made when it is not kept.
+    CallBrush Solid(Rgb colour);
+    CallBrush BrushOf(const Brush& brush);
+    // The kept transform, made again when the matrix changes.
+    XFORMOBJ* World(const WorldTransform& w);
     BRUSHOBJ* MakeBrush(const PatternBitmap& bitmap);
     bool FillWith(PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush, MIX mix, FLONG fillMode);
     // The string of the font's glyphs through the driver's text entry, or the engine's.
@@ -235,6 +240,17 @@ private:
     XLATEOBJ* toDevice_ = nullptr;
     std::vector<std::pair<HSURF, XLATEOBJ*>> imagePalettes_;
     POINTL origin_ = {0, 0};
+    // Objects kept from call to call, as GDI keeps a DC's: the trivial clip, the pen's
+    // transform, and solid brushes of the last colours, realised once each.
+    CLIPOBJ* everywhere_ = nullptr;
+    XFORMOBJ* world_ = nullptr;
+    WorldTransform worldMatrix_;
+    struct SolidBrush {
+        ULONG pixel = 0;
+        BRUSHOBJ* brush = nullptr;
+    };
+    std::array<SolidBrush, 16> solids_ = {};
+    size_t nextSolid_ = 0;
 };
 
 } // namespace tzhost
