@@ -46,8 +46,8 @@ public:
     uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
     uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
     uint32_t Long() { return Word() | static_cast<uint32_t>(Word()) << 16; }
-    // A coordinate of a transfer's rectangles: mostly small, now and then at an extreme. Clip
-    // regions, brush origins, paths and text come small: GDI keeps them near the surface.
+    // A coordinate of a transfer's rectangles, a clip's bounds or a brush origin: mostly small,
+    // now and then at an extreme. Regions of many rectangles, paths and text come small.
     LONG Coordinate() {
         static constexpr LONG kExtremes[] = {0,          -1,         1 << 20,
                                              -(1 << 20), 0x7FFFFFFF, static_cast<LONG>(0x80000000),
@@ -198,7 +198,7 @@ public:
         }
         std::vector<RECTL> rects;
         if (kind % 4 == 2) {
-            rects.push_back(in.SmallRect());
+            rects.push_back(in.Rect());
         } else if (kind % 4 == 3) {
             const ULONG count = 2 + kind / 4 % (kMaxClipRects - 1);
             LONG top = in.Small();
@@ -297,7 +297,7 @@ public:
             // Now and then a kanji or a full-width form.
             text.push_back(c >= 0xF0 ? static_cast<char16_t>(0x4E00 + c) : c % 0x60 + 0x20);
         }
-        const POINTL origin = {in.Small(), in.Small()};
+        const POINTL origin = {in.Coordinate(), in.Coordinate()};
         STROBJ* string = TzGdiCreateText(font, reinterpret_cast<const WCHAR*>(text.data()),
                                          static_cast<ULONG>(text.size()), origin);
         if (string != nullptr) {
@@ -350,7 +350,7 @@ void Draw(Reader& in, SURFOBJ* page, Objects& objects, const Setting& setting) {
         BRUSHOBJ* brush = objects.Brush(in);
         RECTL dest = in.Rect();
         POINTL from = {in.Coordinate(), in.Coordinate()};
-        POINTL origin = {in.Small(), in.Small()};
+        POINTL origin = {in.Coordinate(), in.Coordinate()};
         const ROP4 rop4 = in.Word();
         DrvBitBlt(page, source, nullptr, clip, xlate, &dest, source != nullptr ? &from : nullptr,
                   nullptr, brush, &origin, rop4);
@@ -380,7 +380,7 @@ void Draw(Reader& in, SURFOBJ* page, Objects& objects, const Setting& setting) {
     case 2: {
         CLIPOBJ* clip = objects.Clip(in);
         BRUSHOBJ* brush = objects.Brush(in);
-        POINTL origin = {in.Small(), in.Small()};
+        POINTL origin = {in.Coordinate(), in.Coordinate()};
         const MIX mix = in.Word();
         if (clip != nullptr && brush != nullptr) {
             DrvPaint(page, clip, brush, &origin, mix);
@@ -403,7 +403,7 @@ void Draw(Reader& in, SURFOBJ* page, Objects& objects, const Setting& setting) {
         PATHOBJ* path = objects.Path(in);
         CLIPOBJ* clip = objects.Clip(in);
         BRUSHOBJ* brush = objects.Brush(in);
-        POINTL origin = {in.Small(), in.Small()};
+        POINTL origin = {in.Coordinate(), in.Coordinate()};
         const MIX mix = in.Word();
         const FLONG options = (in.Byte() & 1) != 0 ? FP_WINDINGMODE : FP_ALTERNATEMODE;
         if (path != nullptr && brush != nullptr) {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <new>
@@ -539,6 +540,13 @@ bool BuildMetrics(Font& font) {
     return font.notional != nullptr;
 }
 
+// A text placed at the edge of the coordinate space keeps its glyphs there instead of wrapping
+// round to the other side.
+LONG HeldToLong(double v) {
+    return static_cast<LONG>(std::clamp(std::round(v), double{std::numeric_limits<LONG>::min()},
+                                        double{std::numeric_limits<LONG>::max()}));
+}
+
 } // namespace
 } // namespace tzgdi
 
@@ -642,14 +650,15 @@ extern "C" STROBJ* WINAPI TzGdiCreateText(FONTOBJ* pfo, const WCHAR* text, ULONG
         if (glyph == nullptr) {
             return nullptr;
         }
-        const POINTL at = {static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
+        const POINTL at = {HeldToLong(x), HeldToLong(y)};
         positions.push_back({handle, &glyph->data.gdf, at});
         const RECTL& ink = glyph->data.rclInk;
         if (ink.right > ink.left && ink.bottom > ink.top) {
-            background = {std::min(background.left, at.x + ink.left),
-                          std::min(background.top, at.y + ink.top),
-                          std::max(background.right, at.x + ink.right),
-                          std::max(background.bottom, at.y + ink.bottom)};
+            background = {
+                std::min(background.left, HeldToLong(static_cast<double>(at.x) + ink.left)),
+                std::min(background.top, HeldToLong(static_cast<double>(at.y) + ink.top)),
+                std::max(background.right, HeldToLong(static_cast<double>(at.x) + ink.right)),
+                std::max(background.bottom, HeldToLong(static_cast<double>(at.y) + ink.bottom))};
         }
         x += static_cast<double>(glyph->data.ptqD.x.QuadPart) / kOne32;
         y += static_cast<double>(glyph->data.ptqD.y.QuadPart) / kOne32;

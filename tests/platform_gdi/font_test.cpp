@@ -9,6 +9,7 @@
 #include "tzgdi/fonts.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -212,6 +213,24 @@ TEST(Fonts, ABitmapFaceByItsFamily) {
     const FontPtr missing = MakeFont(u"No Such Face", -13);
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->flFontType & FO_TYPE_RASTER, 0u);
+}
+
+// A text at the edge of the coordinate space keeps its glyphs and background there.
+TEST(Fonts, TextAtTheEdgeOfTheCoordinatesIsHeldThere) {
+    const FontPtr font = MakeFont(u"DejaVu Sans", -50);
+    ASSERT_NE(font, nullptr);
+    const std::u16string text = u"AB";
+    for (const POINTL origin : {POINTL{INT32_MIN, INT32_MIN}, POINTL{INT32_MAX, INT32_MAX}}) {
+        STROBJ* string =
+            TzGdiCreateText(font.get(), reinterpret_cast<const WCHAR*>(text.data()), 2, origin);
+        ASSERT_NE(string, nullptr);
+        // The second glyph follows the first, or stays at the edge it would pass.
+        EXPECT_EQ(string->pgp[0].ptl.x, origin.x);
+        EXPECT_GT(string->pgp[1].ptl.x, origin.x == INT32_MAX ? INT32_MAX - 1 : origin.x);
+        EXPECT_LE(string->rclBkGround.left, string->rclBkGround.right);
+        EXPECT_LE(string->rclBkGround.top, string->rclBkGround.bottom);
+        TzGdiDeleteString(string);
+    }
 }
 
 TEST(Fonts, GlyphPathIsClosedAndInsideItsBox) {
