@@ -35,15 +35,11 @@ void FreeBrush(BRUSHOBJ* b) {
 void FreeClip(CLIPOBJ* c) {
     EngDeleteClip(c);
 }
-void FreePath(PATHOBJ* p) {
-    EngDeletePath(p);
-}
 void FreeString(STROBJ* s) {
     TzGdiDeleteString(s);
 }
 using BrushPtr = std::unique_ptr<BRUSHOBJ, Deleter<BRUSHOBJ, FreeBrush>>;
 using ClipPtr = std::unique_ptr<CLIPOBJ, Deleter<CLIPOBJ, FreeClip>>;
-using PathPtr = std::unique_ptr<PATHOBJ, Deleter<PATHOBJ, FreePath>>;
 using StringPtr = std::unique_ptr<STROBJ, Deleter<STROBJ, FreeString>>;
 
 RECTL Moved(const RECTL& r, POINTL origin) {
@@ -91,11 +87,10 @@ void Flatten(POINTFIX from, const POINTFIX* c, std::vector<POINTFIX>* out) {
     }
 }
 
-// The path of the shape in surface pixels, its curves as lines unless the target takes them;
-// null when the engine cannot make it.
-PathPtr MakePath(const Shape& shape, POINTL origin, bool curves) {
-    PathPtr path(EngCreatePath());
-    if (path == nullptr) {
+// The kept path refilled with the shape in surface pixels, its curves as lines unless the
+// target takes them; null when the engine cannot make it.
+PATHOBJ* MakePath(PATHOBJ* path, const Shape& shape, POINTL origin, bool curves) {
+    if (TzGdiEmptyPath(path) == FALSE) {
         return nullptr;
     }
     const POINTFIX shift = {origin.x * Shape::kOne, origin.y * Shape::kOne};
@@ -115,14 +110,14 @@ PathPtr MakePath(const Shape& shape, POINTL origin, bool curves) {
         const POINTFIX end = op == Shape::Op::Close ? start : run.back();
         switch (op) {
         case Shape::Op::Move:
-            ok = PATHOBJ_bMoveTo(path.get(), run.back()) != FALSE;
+            ok = PATHOBJ_bMoveTo(path, run.back()) != FALSE;
             break;
         case Shape::Op::Line:
-            ok = PATHOBJ_bPolyLineTo(path.get(), run.data(), count) != FALSE;
+            ok = PATHOBJ_bPolyLineTo(path, run.data(), count) != FALSE;
             break;
         case Shape::Op::Bezier:
             if (curves) {
-                ok = PATHOBJ_bPolyBezierTo(path.get(), run.data(), count - count % 3) != FALSE;
+                ok = PATHOBJ_bPolyBezierTo(path, run.data(), count - count % 3) != FALSE;
                 break;
             }
             lines.clear();
@@ -130,16 +125,16 @@ PathPtr MakePath(const Shape& shape, POINTL origin, bool curves) {
                 Flatten(k == 0 ? last : run[k - 1], &run[k], &lines);
             }
             ok = lines.empty() ||
-                 PATHOBJ_bPolyLineTo(path.get(), lines.data(), static_cast<ULONG>(lines.size()));
+                 PATHOBJ_bPolyLineTo(path, lines.data(), static_cast<ULONG>(lines.size()));
             break;
         case Shape::Op::Close:
-            ok = PATHOBJ_bCloseFigure(path.get()) != FALSE;
+            ok = PATHOBJ_bCloseFigure(path) != FALSE;
             break;
         }
         start = op == Shape::Op::Move ? end : start;
         last = end;
     }
-    return ok ? std::move(path) : nullptr;
+    return ok ? path : nullptr;
 }
 
 // A pen's line attributes, with the style array they point to.
@@ -270,6 +265,7 @@ GdiSurface::GdiSurface(SURFOBJ* surface, const DrawingEntries& entries, HPALETTE
     }
     toDevice_ = TzGdiCreateRgbXlate(palette);
     everywhere_ = TzGdiCreateClip(nullptr, 0);
+    path_ = EngCreatePath();
 }
 
 GdiSurface::~GdiSurface() {
@@ -277,6 +273,7 @@ GdiSurface::~GdiSurface() {
         TzGdiDeleteBrush(solid.brush);
     }
     TzGdiDeleteTransform(world_);
+    EngDeletePath(path_);
     EngDeleteClip(everywhere_);
     TzGdiDeleteXlate(toDevice_);
     for (const auto& [image, table] : imagePalettes_) {
@@ -434,9 +431,9 @@ bool GdiSurface::StrokePath(const Shape& shape, const Pen& pen, const Region& re
     if (call.skipped) {
         return true;
     }
-    PathPtr path = MakePath(shape, origin_, Curves());
+    PATHOBJ* path = MakePath(path_, shape, origin_, Curves());
     const CallBrush brush = Solid(pen.colour);
-    if (path == nullptr || !StrokeWith(path.get(), call.Clip(), pen, brush.get(), mix)) {
+    if (path == nullptr || !StrokeWith(path, call.Clip(), pen, brush.get(), mix)) {
         *error = "a path stroke failed";
         return false;
     }
@@ -449,14 +446,14 @@ bool GdiSurface::FillPath(const Shape& shape, const Brush& fill, const Region& r
     if (call.skipped) {
         return true;
     }
-    PathPtr path = MakePath(shape, origin_, Curves());
+    PATHOBJ* path = MakePath(path_, shape, origin_, Curves());
     const CallBrush brush = BrushOf(fill);
-    bool ok = path != nullptr && FillWith(path.get(), call.Clip(), brush.get(), mix, fillMode);
+    bool ok = path != nullptr && FillWith(path, call.Clip(), brush.get(), mix, fillMode);
     if (!ok && path != nullptr && call.Complex()) {
         ok = true;
         for (const RECTL& r : call.rects) {
             ClipPtr one(TzGdiCreateClip(&r, 1));
-            ok = ok && FillWith(path.get(), one.get(), brush.get(), mix, fillMode);
+            ok = ok && FillWith(path, one.get(), brush.get(), mix, fillMode);
         }
     }
     if (!ok) {
@@ -476,7 +473,7 @@ bool GdiSurface::StrokeAndFillPath(const Shape& shape, const Pen& pen, const Bru
     if (call.skipped) {
         return true;
     }
-    PathPtr path = MakePath(shape, origin_, Curves());
+    PATHOBJ* path = MakePath(path_, shape, origin_, Curves());
     const CallBrush stroke = Solid(pen.colour);
     const CallBrush brush = BrushOf(fill);
     LineAttributes line;
@@ -484,7 +481,7 @@ bool GdiSurface::StrokeAndFillPath(const Shape& shape, const Pen& pen, const Bru
     XFORMOBJ* world = World(pen.world);
     POINTL brushOrigin = kBrushOrigin;
     auto draw = [&](CLIPOBJ* clip) {
-        return entries_.strokeAndFillPath(surface_, path.get(), clip, world, stroke.get(),
+        return entries_.strokeAndFillPath(surface_, path, clip, world, stroke.get(),
                                           &line.attributes, brush.get(), &brushOrigin, mix,
                                           fillMode) != FALSE;
     };

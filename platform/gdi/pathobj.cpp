@@ -2,6 +2,8 @@
 // one run per record as drivers read them.
 #include "drawobjects.h"
 
+#include "tzgdi/drawing.h"
+
 #include <algorithm>
 #include <new>
 
@@ -54,6 +56,21 @@ extern "C" VOID APIENTRY EngDeletePath(PATHOBJ* ppo) {
     if (Path* path = PathOf(ppo)) {
         Delete(path, Kind::Path);
     }
+}
+
+extern "C" BOOL WINAPI TzGdiEmptyPath(PATHOBJ* ppo) {
+    Path* path = PathOf(ppo);
+    if (path == nullptr) {
+        return FALSE;
+    }
+    path->po = {};
+    path->figures.clear();
+    path->current = {};
+    path->open = false;
+    path->nextFigure = 0;
+    path->nextRun = 0;
+    path->record.clear();
+    return TRUE;
 }
 
 extern "C" BOOL APIENTRY PATHOBJ_bMoveTo(PATHOBJ* ppo, POINTFIX ptfx) {

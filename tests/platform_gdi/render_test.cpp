@@ -510,6 +510,25 @@ TEST_F(RenderTest, PathAndClipEnumerateAsDriversReadThem) {
     PATHOBJ_vGetBounds(path, &bounds);
     EXPECT_EQ(bounds.xRight, 64);
     EXPECT_EQ(bounds.yBottom, 64);
+
+    // Emptied with its last figure open, the path starts afresh from the origin.
+    EXPECT_FALSE(TzGdiEmptyPath(nullptr));
+    EXPECT_TRUE(TzGdiEmptyPath(path));
+    EXPECT_EQ(path->cCurves, 0u);
+    EXPECT_EQ(path->fl, 0u);
+    PATHDATA none = {};
+    PATHOBJ_vEnumStart(path);
+    EXPECT_FALSE(PATHOBJ_bEnum(path, &none));
+    EXPECT_EQ(none.count, 0u);
+    PATHOBJ_bPolyLineTo(path, lines, 1);
+    PATHOBJ_vEnumStart(path);
+    PATHDATA fresh = {};
+    EXPECT_FALSE(PATHOBJ_bEnum(path, &fresh));
+    ASSERT_EQ(fresh.count, 2u);
+    EXPECT_EQ(fresh.pptfx[0].x, 0);
+    EXPECT_EQ(fresh.flags, PD_BEGINSUBPATH | PD_RESETSTYLE | PD_ENDSUBPATH);
+    PATHOBJ_vGetBounds(path, &bounds);
+    EXPECT_EQ(bounds.xRight, 16);
     EngDeletePath(path);
 
     const RECTL rects[] = {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}};

@@ -240,8 +240,10 @@ private:
     XLATEOBJ* toDevice_ = nullptr;
     std::vector<std::pair<HSURF, XLATEOBJ*>> imagePalettes_;
     POINTL origin_ = {0, 0};
-    // Objects kept from call to call, as GDI keeps a DC's: the trivial clip, the pen's
-    // transform, and solid brushes of the last colours, realised once each.
+    // Objects kept from call to call, as GDI keeps a DC's: the path refilled by each call, the
+    // trivial clip, the pen's transform, and solid brushes of the last colours, realised once
+    // each.
+    PATHOBJ* path_ = nullptr;
     CLIPOBJ* everywhere_ = nullptr;
     XFORMOBJ* world_ = nullptr;
     WorldTransform worldMatrix_;

@@ -12,6 +12,9 @@ extern "C" {
 // DC_RECT, more are a DC_COMPLEX region of those non-overlapping rectangles.
 CLIPOBJ* WINAPI TzGdiCreateClip(const RECTL* rects, ULONG count);
 
+// Empties a path of EngCreatePath for the next drawing, as if it were new.
+BOOL WINAPI TzGdiEmptyPath(PATHOBJ* path);
+
 // A brush of one pixel value of the destination's format.
 BRUSHOBJ* WINAPI TzGdiCreateSolidBrush(ULONG pixel);
 // A brush of a pattern of destination pixel values, width x height, row by row.
