@@ -129,6 +129,10 @@ void EmfCanvas::Fill(const Outline& outline, const Brush& brush, int32_t fillMod
     }
 }
 
+EmfCanvas::~EmfCanvas() {
+    DeleteText(glyphs_);
+}
+
 void EmfCanvas::Stroke(const Outline& outline, const Pen& pen, const Region& clip, MIX mix) {
     const Shape shape = ShapeOf(outline, 1);
     std::string error;
@@ -243,11 +247,10 @@ void EmfCanvas::Glyphs(FONTOBJ* font, const std::u16string& text, DPoint baselin
         return;
     }
     const POINTL origin = surface_.Origin();
-    STROBJ* string =
-        MakeText(font, text, {PagePixel(baseline.x) - origin.x, PagePixel(baseline.y) - origin.y});
+    const bool laid = LayText(&glyphs_, font, text,
+                              {PagePixel(baseline.x) - origin.x, PagePixel(baseline.y) - origin.y});
     std::string error = "the text's glyphs cannot be made";
-    Check(string != nullptr && surface_.Glyphs(font, string, colour, clip, &error), error);
-    DeleteText(string);
+    Check(laid && surface_.Glyphs(font, glyphs_, colour, clip, &error), error);
 }
 
 } // namespace tzhost::emf

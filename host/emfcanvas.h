@@ -42,6 +42,9 @@ struct PicturePlace {
 class EmfCanvas {
 public:
     explicit EmfCanvas(GdiSurface& surface) : surface_(surface) {}
+    ~EmfCanvas();
+    EmfCanvas(const EmfCanvas&) = delete;
+    EmfCanvas& operator=(const EmfCanvas&) = delete;
 
     // All figures of the outline filled together by the fill mode (ALTERNATE 1, WINDING 2).
     void Fill(const Outline& outline, const Brush& brush, int32_t fillMode, const Region& clip,
@@ -72,6 +75,8 @@ private:
 
     GdiSurface& surface_;
     std::string failure_;
+    // The string of the last glyphs, laid out again for the next.
+    STROBJ* glyphs_ = nullptr;
 };
 
 // A page coordinate as the surface takes it, kept within kMaxPagePixel.

@@ -42,6 +42,16 @@ STROBJ* MakeText(FONTOBJ* font, const std::u16string& text, POINTL origin) {
     return TzGdiCreateText(font, units.data(), static_cast<ULONG>(units.size()), origin);
 }
 
+bool LayText(STROBJ** string, FONTOBJ* font, const std::u16string& text, POINTL origin) {
+    if (*string == nullptr) {
+        *string = MakeText(font, text, origin);
+        return *string != nullptr;
+    }
+    const std::vector<WCHAR> units(text.begin(), text.end());
+    return TzGdiSetText(*string, font, units.data(), static_cast<ULONG>(units.size()), origin) !=
+           FALSE;
+}
+
 void DeleteText(STROBJ* string) {
     TzGdiDeleteString(string);
 }

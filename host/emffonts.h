@@ -34,6 +34,9 @@ bool Measure(FONTOBJ* font, const std::u16string& text, double* x, double* y);
 // The text's glyphs from `origin` along the font's baseline, the string keeping the text; null
 // when it cannot be made. The glyphs belong to the font.
 STROBJ* MakeText(FONTOBJ* font, const std::u16string& text, POINTL origin);
+// The same into *string, made the first time and laid out again after; false when it cannot be
+// made.
+bool LayText(STROBJ** string, FONTOBJ* font, const std::u16string& text, POINTL origin);
 void DeleteText(STROBJ* string);
 
 } // namespace tzhost::emf

@@ -16,6 +16,10 @@ STROBJ* MakeText(FONTOBJ*, const std::u16string&, POINTL) {
     return nullptr;
 }
 
+bool LayText(STROBJ**, FONTOBJ*, const std::u16string&, POINTL) {
+    return false;
+}
+
 void DeleteText(STROBJ*) {}
 
 } // namespace tzhost::emf

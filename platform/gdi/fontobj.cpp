@@ -627,13 +627,13 @@ extern "C" ULONG APIENTRY FONTOBJ_cGetAllGlyphHandles(FONTOBJ* pfo, HGLYPH* phg)
     return count;
 }
 
-extern "C" STROBJ* WINAPI TzGdiCreateText(FONTOBJ* pfo, const WCHAR* text, ULONG count,
-                                          POINTL origin) {
-    Font* font = FontOf(pfo);
-    if (font == nullptr || (count != 0 && text == nullptr)) {
-        return nullptr;
-    }
-    std::vector<GLYPHPOS> positions;
+namespace {
+
+// The text's glyphs from `origin` along the baseline into `positions`, their ink bounds into
+// `background`; false when a glyph cannot be made.
+bool LayOut(Font& font, const WCHAR* text, ULONG count, POINTL origin,
+            std::vector<GLYPHPOS>* positions, RECTL* out) {
+    positions->clear();
     RECTL background = {origin.x, origin.y, origin.x, origin.y};
     double x = origin.x, y = origin.y;
     for (ULONG i = 0; i < count; ++i) {
@@ -642,16 +642,16 @@ extern "C" STROBJ* WINAPI TzGdiCreateText(FONTOBJ* pfo, const WCHAR* text, ULONG
             text[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
         }
-        HGLYPH handle = FT_Get_Char_Index(font->face, c);
-        if (font->vertical && c >= kFirstFullWidth && FT_IS_SCALABLE(font->face)) {
+        HGLYPH handle = FT_Get_Char_Index(font.face, c);
+        if (font.vertical && c >= kFirstFullWidth && FT_IS_SCALABLE(font.face)) {
             handle |= kTurned;
         }
-        Glyph* glyph = Bitmap(*font, handle);
+        Glyph* glyph = Bitmap(font, handle);
         if (glyph == nullptr) {
-            return nullptr;
+            return false;
         }
         const POINTL at = {HeldToLong(x), HeldToLong(y)};
-        positions.push_back({handle, &glyph->data.gdf, at});
+        positions->push_back({handle, &glyph->data.gdf, at});
         const RECTL& ink = glyph->data.rclInk;
         if (ink.right > ink.left && ink.bottom > ink.top) {
             background = {
@@ -662,6 +662,51 @@ extern "C" STROBJ* WINAPI TzGdiCreateText(FONTOBJ* pfo, const WCHAR* text, ULONG
         }
         x += static_cast<double>(glyph->data.ptqD.x.QuadPart) / kOne32;
         y += static_cast<double>(glyph->data.ptqD.y.QuadPart) / kOne32;
+    }
+    *out = background;
+    return true;
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI TzGdiSetText(STROBJ* pstro, FONTOBJ* pfo, const WCHAR* text, ULONG count,
+                                    POINTL origin) {
+    GlyphString* string = StringOf(pstro);
+    Font* font = FontOf(pfo);
+    if (string == nullptr) {
+        return FALSE;
+    }
+    string->so = {};
+    string->enumerated = false;
+    string->text.clear();
+    RECTL background = {};
+    try {
+        if (font == nullptr || (count != 0 && text == nullptr) ||
+            !LayOut(*font, text, count, origin, &string->glyphs, &background)) {
+            string->glyphs.clear();
+            return FALSE;
+        }
+        string->text.assign(text, text + count);
+        string->text.push_back(0);
+    } catch (const std::bad_alloc&) {
+        string->glyphs.clear();
+        return FALSE;
+    }
+    string->so.cGlyphs = static_cast<ULONG>(string->glyphs.size());
+    string->so.pgp = string->glyphs.data();
+    string->so.rclBkGround = background;
+    string->so.pwszOrg = string->text.data();
+    return TRUE;
+}
+
+extern "C" STROBJ* WINAPI TzGdiCreateText(FONTOBJ* pfo, const WCHAR* text, ULONG count,
+                                          POINTL origin) {
+    Font* font = FontOf(pfo);
+    std::vector<GLYPHPOS> positions;
+    RECTL background = {};
+    if (font == nullptr || (count != 0 && text == nullptr) ||
+        !LayOut(*font, text, count, origin, &positions, &background)) {
+        return nullptr;
     }
     STROBJ* made =
         TzGdiCreateString(positions.data(), static_cast<ULONG>(positions.size()), &background);

@@ -289,6 +289,27 @@ TEST(Fonts, TextPositionsAndItsStringEnumeration) {
     STROBJ_vEnumStart(string);
     EXPECT_FALSE(STROBJ_bEnum(string, &count, &glyphs));
     EXPECT_EQ(count, 3u);
+
+    // Laid out again once enumerated, the string is what a new one of that text would be.
+    const std::u16string again = u"H";
+    const auto* units = reinterpret_cast<const WCHAR*>(again.data());
+    ASSERT_TRUE(TzGdiSetText(string, font.get(), units, 1, {20, 30}));
+    STROBJ* fresh = TzGdiCreateText(font.get(), units, 1, {20, 30});
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(string->cGlyphs, 1u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(string->pwszOrg)), again);
+    EXPECT_EQ(string->rclBkGround.left, fresh->rclBkGround.left);
+    EXPECT_EQ(string->rclBkGround.top, fresh->rclBkGround.top);
+    EXPECT_EQ(string->rclBkGround.bottom, fresh->rclBkGround.bottom);
+    STROBJ_vEnumStart(string);
+    EXPECT_FALSE(STROBJ_bEnum(string, &count, &glyphs));
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(glyphs[0].ptl.x, 20);
+    EXPECT_EQ(glyphs[0].ptl.y, 30);
+    TzGdiDeleteString(fresh);
+    EXPECT_FALSE(TzGdiSetText(string, nullptr, units, 1, {0, 0}));
+    EXPECT_EQ(string->cGlyphs, 0u);
+    EXPECT_FALSE(TzGdiSetText(nullptr, font.get(), units, 1, {0, 0}));
     TzGdiDeleteString(string);
     EXPECT_EQ(STROBJ_bEnum(nullptr, &count, &glyphs), static_cast<BOOL>(DDI_ERROR));
 }

@@ -25,5 +25,9 @@ const char* WINAPI TzGdiFontFamily(FONTOBJ* font);
 // (pwszOrg) and the glyphs' ink bounds as its background rectangle. Delete with TzGdiDeleteString;
 // the glyphs' bits belong to the font, which must outlive the string.
 STROBJ* WINAPI TzGdiCreateText(FONTOBJ* font, const WCHAR* text, ULONG count, POINTL origin);
+// The same laid out again into a string of TzGdiCreateText, as if it were new; false, with the
+// string empty, when the glyphs cannot be made.
+BOOL WINAPI TzGdiSetText(STROBJ* string, FONTOBJ* font, const WCHAR* text, ULONG count,
+                         POINTL origin);
 
 } // extern "C"
