@@ -47,9 +47,9 @@ bool LayText(STROBJ** string, FONTOBJ* font, const std::u16string& text, POINTL 
         *string = MakeText(font, text, origin);
         return *string != nullptr;
     }
-    const std::vector<WCHAR> units(text.begin(), text.end());
-    return TzGdiSetText(*string, font, units.data(), static_cast<ULONG>(units.size()), origin) !=
-           FALSE;
+    static_assert(sizeof(WCHAR) == sizeof(char16_t), "UTF-16 units");
+    return TzGdiSetText(*string, font, reinterpret_cast<const WCHAR*>(text.data()),
+                        static_cast<ULONG>(text.size()), origin) != FALSE;
 }
 
 void DeleteText(STROBJ* string) {

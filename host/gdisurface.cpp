@@ -88,15 +88,15 @@ void Flatten(POINTFIX from, const POINTFIX* c, std::vector<POINTFIX>* out) {
 }
 
 // The kept path refilled with the shape in surface pixels, its curves as lines unless the
-// target takes them; null when the engine cannot make it.
-PATHOBJ* MakePath(PATHOBJ* path, const Shape& shape, POINTL origin, bool curves) {
+// target takes them; null when the engine cannot make it. The points of a run and of its
+// curves as lines go through the kept `run` and `lines`.
+PATHOBJ* MakePath(PATHOBJ* path, const Shape& shape, POINTL origin, bool curves,
+                  std::vector<POINTFIX>& run, std::vector<POINTFIX>& lines) {
     if (TzGdiEmptyPath(path) == FALSE) {
         return nullptr;
     }
     const POINTFIX shift = {origin.x * Shape::kOne, origin.y * Shape::kOne};
     const std::vector<Shape::Step>& steps = shape.Steps();
-    std::vector<POINTFIX> run;
-    std::vector<POINTFIX> lines;
     POINTFIX last = {};
     POINTFIX start = {};
     bool ok = true;
@@ -431,7 +431,7 @@ bool GdiSurface::StrokePath(const Shape& shape, const Pen& pen, const Region& re
     if (call.skipped) {
         return true;
     }
-    PATHOBJ* path = MakePath(path_, shape, origin_, Curves());
+    PATHOBJ* path = MakePath(path_, shape, origin_, Curves(), runPoints_, linePoints_);
     const CallBrush brush = Solid(pen.colour);
     if (path == nullptr || !StrokeWith(path, call.Clip(), pen, brush.get(), mix)) {
         *error = "a path stroke failed";
@@ -446,7 +446,7 @@ bool GdiSurface::FillPath(const Shape& shape, const Brush& fill, const Region& r
     if (call.skipped) {
         return true;
     }
-    PATHOBJ* path = MakePath(path_, shape, origin_, Curves());
+    PATHOBJ* path = MakePath(path_, shape, origin_, Curves(), runPoints_, linePoints_);
     const CallBrush brush = BrushOf(fill);
     bool ok = path != nullptr && FillWith(path, call.Clip(), brush.get(), mix, fillMode);
     if (!ok && path != nullptr && call.Complex()) {
@@ -473,7 +473,7 @@ bool GdiSurface::StrokeAndFillPath(const Shape& shape, const Pen& pen, const Bru
     if (call.skipped) {
         return true;
     }
-    PATHOBJ* path = MakePath(path_, shape, origin_, Curves());
+    PATHOBJ* path = MakePath(path_, shape, origin_, Curves(), runPoints_, linePoints_);
     const CallBrush stroke = Solid(pen.colour);
     const CallBrush brush = BrushOf(fill);
     LineAttributes line;

@@ -244,6 +244,8 @@ private:
     // trivial clip, the pen's transform, and solid brushes of the last colours, realised once
     // each.
     PATHOBJ* path_ = nullptr;
+    std::vector<POINTFIX> runPoints_;
+    std::vector<POINTFIX> linePoints_;
     CLIPOBJ* everywhere_ = nullptr;
     XFORMOBJ* world_ = nullptr;
     WorldTransform worldMatrix_;
