@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -473,6 +474,30 @@ TEST_F(RenderTest, RenderersRefuseWhatTheyCannotDraw) {
     EXPECT_EQ(target.Picture8(0), "....\n....\n....\n....\n");
     EngUnlockSurface(deviceSo);
     EngDeleteSurface(device);
+}
+
+// Objects a thread has just used are refused once deleted, on that thread or another, and a
+// record is never taken for one of another kind.
+TEST_F(RenderTest, DeletedObjectsAreRefusedRightAfterUse) {
+    const RECTL rects[] = {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}};
+    auto regions = [](CLIPOBJ* clip) {
+        return CLIPOBJ_cEnumStart(clip, TRUE, CT_RECTANGLES, CD_ANY, 0);
+    };
+    PATHOBJ* path = EngCreatePath();
+    CLIPOBJ* clip = TzGdiCreateClip(rects, 3);
+    ASSERT_TRUE(PATHOBJ_bMoveTo(path, POINTFIX{0, 0}));
+    EXPECT_EQ(regions(clip), 3u);
+    EXPECT_FALSE(PATHOBJ_bMoveTo(reinterpret_cast<PATHOBJ*>(clip), POINTFIX{0, 0}));
+    EXPECT_NE(regions(reinterpret_cast<CLIPOBJ*>(path)), 3u);
+    EngDeletePath(path);
+    EXPECT_FALSE(PATHOBJ_bMoveTo(path, POINTFIX{0, 0}));
+
+    PATHOBJ* shared = EngCreatePath();
+    ASSERT_TRUE(PATHOBJ_bMoveTo(shared, POINTFIX{0, 0}));
+    std::thread([shared] { EngDeletePath(shared); }).join();
+    EXPECT_FALSE(PATHOBJ_bMoveTo(shared, POINTFIX{0, 0}));
+    EXPECT_EQ(regions(clip), 3u);
+    EngDeleteClip(clip);
 }
 
 TEST_F(RenderTest, PathAndClipEnumerateAsDriversReadThem) {
