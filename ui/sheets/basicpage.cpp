@@ -43,10 +43,6 @@ constexpr HelpTopic kHelpTopics[] = {
 };
 constexpr DWORD kPageHelp = 55;
 
-DocumentContext* ContextOf(HWND page) {
-    return reinterpret_cast<DocumentContext*>(GetWindowLongPtrW(page, DWLP_USER));
-}
-
 LRESULT Send(HWND page, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
     return SendDlgItemMessageW(page, id, message, wparam, lparam);
 }
@@ -474,13 +470,10 @@ BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, L
 
 INT_PTR CALLBACK BasicPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
-        auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lparam);
-        auto* context = reinterpret_cast<DocumentContext*>(record->lParam);
-        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
-        Create(page, *context);
+        Create(page, KeepPageContext(page, lparam));
         return TRUE;
     }
-    DocumentContext* context = ContextOf(page);
+    DocumentContext* context = PageContext(page);
     return context != nullptr ? Message(page, *context, message, wparam, lparam) : FALSE;
 }
 

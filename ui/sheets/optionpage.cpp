@@ -597,14 +597,12 @@ BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, L
 
 INT_PTR CALLBACK OptionPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
-        auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lparam);
-        auto* context = reinterpret_cast<DocumentContext*>(record->lParam);
-        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+        DocumentContext& context = KeepPageContext(page, lparam);
         CreateUpDowns(page);
-        FillControls(page, *context);
+        FillControls(page, context);
         return TRUE;
     }
-    auto* context = reinterpret_cast<DocumentContext*>(GetWindowLongPtrW(page, DWLP_USER));
+    DocumentContext* context = PageContext(page);
     return context != nullptr ? Message(page, *context, message, wparam, lparam) : FALSE;
 }
 

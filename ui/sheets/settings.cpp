@@ -202,4 +202,15 @@ LRESULT SheetNotify(HWND page, DocumentContext& context, UINT code, DWORD pageHe
     }
 }
 
+DocumentContext& KeepPageContext(HWND page, LPARAM record) {
+    auto* context =
+        reinterpret_cast<DocumentContext*>(reinterpret_cast<PROPSHEETPAGEW*>(record)->lParam);
+    SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+    return *context;
+}
+
+DocumentContext* PageContext(HWND page) {
+    return reinterpret_cast<DocumentContext*>(GetWindowLongPtrW(page, DWLP_USER));
+}
+
 } // namespace tzui

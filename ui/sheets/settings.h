@@ -56,4 +56,9 @@ void ApplyToCaller(DocumentContext& context);
 // applied flag, the sheet's Help button opening the page's topic; 0 for any other.
 LRESULT SheetNotify(HWND page, DocumentContext& context, UINT code, DWORD pageHelp);
 
+// A page keeps the document context of its page record, given with WM_INITDIALOG.
+DocumentContext& KeepPageContext(HWND page, LPARAM record);
+// The context the page keeps; nullptr before WM_INITDIALOG.
+DocumentContext* PageContext(HWND page);
+
 } // namespace tzui

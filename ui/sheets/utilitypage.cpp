@@ -171,17 +171,14 @@ BOOL Message(HWND page, DocumentContext& context, UINT message, WPARAM wparam, L
 
 INT_PTR CALLBACK UtilityPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
-        auto* record = reinterpret_cast<PROPSHEETPAGEW*>(lparam);
-        auto* context = reinterpret_cast<DocumentContext*>(record->lParam);
-        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
-        if (!context->editable) {
+        if (!KeepPageContext(page, lparam).editable) {
             for (int id : kButtons) {
                 EnableWindow(GetDlgItem(page, id), FALSE);
             }
         }
         return TRUE;
     }
-    auto* context = reinterpret_cast<DocumentContext*>(GetWindowLongPtrW(page, DWLP_USER));
+    DocumentContext* context = PageContext(page);
     return context != nullptr ? Message(page, *context, message, wparam, lparam) : FALSE;
 }
 
